@@ -33,14 +33,3 @@ void CLoadDoc::SetValues(const LoadValues& values) {
 }
 
 bool CLoadDoc::IsMaximal() const { return GetValues().IsMaximal(); }
-
-namespace {
-CLoadDoc* currentLoadDoc = nullptr;
-}
-
-CLoadDoc* theLoadDoc() {
-    static CLoadDoc defaults;
-    return currentLoadDoc ? currentLoadDoc : &defaults;
-}
-
-void SetLoadDoc(CLoadDoc* doc) { currentLoadDoc = doc; }

@@ -58,6 +58,3 @@ public:
     // "Maximal": all three fills are not given (-1).
     bool IsMaximal() const;
 };
-
-CLoadDoc* theLoadDoc();
-void SetLoadDoc(CLoadDoc* doc);

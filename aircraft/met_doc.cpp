@@ -10,7 +10,6 @@
 
 namespace {
 
-CMetDoc* currentMetDoc = nullptr;
 
 struct Vec {
     double east = 0.0;
@@ -27,9 +26,6 @@ Vec between(Vec lower, Vec upper, long lowerAlt, long upperAlt, long m) {
 }
 
 }  // namespace
-
-CMetDoc* theMetDoc() { return currentMetDoc; }
-void SetMetDoc(CMetDoc* doc) { currentMetDoc = doc; }
 
 // ---- aerodromes ---------------------------------------------------------------------------
 

@@ -88,7 +88,3 @@ private:
     static double StoredQnh(int16_t stored, int unit);
     static int16_t QnhToStore(double qnh, int unit);
 };
-
-// The weather document in use (set at start-up; nullptr until then).
-CMetDoc* theMetDoc();
-void SetMetDoc(CMetDoc* doc);

@@ -193,8 +193,7 @@ double CPlane::GetFuelFlowForLeg(bool climbDescent, long a, long b, long thresho
     return GetFuelFlowLiters(phase);
 }
 
-double CPlane::GetFuelFlowForLeg(bool climbDescent, long a, long b) const {
-    const CCalcDoc& calc = *theCalcDoc();
+double CPlane::GetFuelFlowForLeg(bool climbDescent, long a, long b, const CCalcDoc& calc) const {
     const long threshold = static_cast<long>(
         truncateToLong(ConvertLength(calc.m_nClimbThreshold, calc.m_nClimbThresholdUnit, DIM_FEET)));
     return GetFuelFlowForLeg(climbDescent, a, b, threshold);

@@ -15,6 +15,7 @@
 #include "core/units.h"
 
 class CArchive;
+class CCalcDoc;
 
 enum class FlightPhase { Climb, Cruise, Descent };
 
@@ -136,7 +137,7 @@ public:
     double GetFuelFlowForLeg(bool climbDescent, long a, long b, long thresholdFt) const;
     // The same with the climb and descent threshold of the computation
     // presets, converted into ft and truncated.
-    double GetFuelFlowForLeg(bool climbDescent, long a, long b) const;
+    double GetFuelFlowForLeg(bool climbDescent, long a, long b, const CCalcDoc& presets) const;
 
     // ---- take-off and landing --------------------------------------------------------
     // The table converted into the given units; markers stay markers.

@@ -3,23 +3,9 @@
 #include "aircraft/aircraft_strings.h"
 #include "aircraft/plane_file.h"
 #include "core/archive.h"
-#include "core/init_doc.h"
 #include "platform/paths.h"
 #include "platform/prompt.h"
 #include "platform/string_table.h"
-
-namespace {
-
-CPlaneDoc* currentPlaneDoc = nullptr;
-
-void beepOnSave() {
-    if (theInitDoc() && theInitDoc()->GetSignalOnSave()) thePrompt().Beep();
-}
-
-}  // namespace
-
-CPlaneDoc* thePlaneDoc() { return currentPlaneDoc; }
-void SetPlaneDoc(CPlaneDoc* doc) { currentPlaneDoc = doc; }
 
 // ---- file ------------------------------------------------------------------------------
 
@@ -41,14 +27,14 @@ bool CPlaneDoc::OnOpenDocument(const std::string& path) {
         case PlaneReadResult::BadHeader:
         case PlaneReadResult::BadLength:
             m_bProtectFile = true;
-            thePrompt().Message(FormatStr(kStrFileOpenError, GetTitle().c_str()), MessageKind::Error);
+            GetPrompt().Message(FormatStr(kStrFileOpenError, GetTitle().c_str()), MessageKind::Error);
             return false;
     }
 
     if (contents.format < kPlaneFormatCurrent && !contents.planes.empty()) {
-        if (thePrompt().AskYesNo(FormatStr(kStrPlaneOldFormat, GetTitle().c_str())) != Answer::Yes) {
+        if (GetPrompt().AskYesNo(FormatStr(kStrPlaneOldFormat, GetTitle().c_str())) != Answer::Yes) {
             m_bProtectFile = true;
-            thePrompt().Message(LoadStr(kStrPlaneNotRead), MessageKind::Warning);
+            GetPrompt().Message(LoadStr(kStrPlaneNotRead), MessageKind::Warning);
             return false;
         }
         m_bConverted = true;
@@ -70,25 +56,25 @@ bool CPlaneDoc::OnSaveDocument(const std::string& path) {
             return true;
         }
         if (!copyFile(path, path + ".bak")) {
-            thePrompt().Message(FormatStr(kStrFileSaveError, baseName(path).c_str()), MessageKind::Error);
+            GetPrompt().Message(FormatStr(kStrFileSaveError, baseName(path).c_str()), MessageKind::Error);
             return false;
         }
     }
     try {
         WritePlaneFile(path, m_Planes);
     } catch (const std::exception&) {
-        thePrompt().Message(FormatStr(kStrFileSaveError, baseName(path).c_str()), MessageKind::Error);
+        GetPrompt().Message(FormatStr(kStrFileSaveError, baseName(path).c_str()), MessageKind::Error);
         return false;
     }
     if (path == GetPathName()) m_bProtectFile = false;
     SetModifiedFlag(false);
-    beepOnSave();
+    SignalSaved();
     return true;
 }
 
 bool CPlaneDoc::SaveWithQuestion() {
     if (!IsModified()) return true;
-    if (thePrompt().AskYesNo(FormatStr(kStrSaveChanges, GetTitle().c_str())) != Answer::Yes) {
+    if (GetPrompt().AskYesNo(FormatStr(kStrSaveChanges, GetTitle().c_str())) != Answer::Yes) {
         SetModifiedFlag(false);
         return true;
     }
@@ -122,7 +108,7 @@ bool CPlaneDoc::SelectPlane(int index) {
     const CPlane* plane = GetPlane(index);
     if (!plane) return false;
     m_nCurrent = index;
-    if (theInitDoc()) theInitDoc()->SetPlaneName(plane->m_strName);
+    if (m_pSettings) m_pSettings->SetPlaneName(plane->m_strName);
     return true;
 }
 
@@ -132,7 +118,7 @@ std::string CPlaneDoc::GetSpeedText(int speedUnit, int index) const {
 }
 
 std::string CPlaneDoc::SettingsPlaneName() const {
-    return theInitDoc() ? theInitDoc()->GetPlaneName() : std::string();
+    return m_pSettings ? m_pSettings->GetPlaneName() : std::string();
 }
 
 // ---- the aircraft menu --------------------------------------------------------------------------
@@ -141,7 +127,7 @@ std::vector<PlaneMenuItem> CPlaneDoc::FillMenu() { return FillMenu(SettingsPlane
 
 std::vector<PlaneMenuItem> CPlaneDoc::FillMenu(const std::string& settingsName) {
     SelectByName(settingsName);
-    if (GetCount() > kMaxMenuPlanes) thePrompt().Message(LoadStr(kStrPlaneTooMany), MessageKind::Warning);
+    if (GetCount() > kMaxMenuPlanes) GetPrompt().Message(LoadStr(kStrPlaneTooMany), MessageKind::Warning);
     return MenuItems();
 }
 
@@ -176,4 +162,13 @@ bool CPlaneDoc::FinishEditing(const std::vector<CPlane>& copy, bool copyChanged)
     if (!copyChanged && !m_bConverted) return true;
     CopyFrom(copy);
     return SaveWithQuestion();
+}
+
+void CPlaneDoc::SetSettings(PlaneSettings* settings) {
+    m_pSettings = settings;
+    if (settings) {
+        SetSaveSignal([settings] { return settings->GetSignalOnSave(); });
+    } else {
+        SetSaveSignal({});
+    }
 }

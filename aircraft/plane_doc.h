@@ -25,6 +25,16 @@ struct PlaneMenuItem {
     std::string statusText;  // text of the status line
 };
 
+// What the aircraft database reads and changes in the program's settings:
+// the name of the current aircraft, and whether a save beeps.
+class PlaneSettings {
+public:
+    virtual ~PlaneSettings() = default;
+    virtual std::string GetPlaneName() const = 0;
+    virtual void SetPlaneName(const std::string& name) = 0;
+    virtual bool GetSignalOnSave() const = 0;
+};
+
 class CPlaneDoc : public CDocument {
 public:
     static constexpr int kMaxMenuPlanes = 19;
@@ -102,11 +112,17 @@ public:
     // copy replaces the list and is saved with the question. Returns false
     // only when that save failed. The caller fills the menu again.
     bool FinishEditing(const std::vector<CPlane>& copy, bool copyChanged);
+    // The settings that keep the name of the current aircraft (none: the
+    // choice is not remembered) and say whether a save beeps.
+    void SetSettings(PlaneSettings* settings);
+
     // "Abbrechen": the copy is dropped and the modified flag cleared.
     void CancelEditing() { SetModifiedFlag(false); }
 
 private:
     std::string SettingsPlaneName() const;
+
+    PlaneSettings* m_pSettings = nullptr;
 
     std::vector<CPlane> m_Planes;
     int m_nCurrent = -1;
@@ -114,7 +130,3 @@ private:
     bool m_bConverted = false;
     bool m_bProtectFile = false;
 };
-
-// The database document in use (set at start-up; nullptr until then).
-CPlaneDoc* thePlaneDoc();
-void SetPlaneDoc(CPlaneDoc* doc);

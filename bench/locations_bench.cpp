@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/init_doc.h"
+#include "shell/init_doc.h"
 #include "locations/loc_doc.h"
 #include "locations/quick_find.h"
 #include "platform/numtext.h"

@@ -17,6 +17,7 @@
 #include "route/way_doc.h"
 #include "views/course_view.h"
 #include "views/fuel_view.h"
+#include "shell/app_globals.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "platform/clock.h"
 #include "platform/rounding.h"
 
-CCalcDoc::CCalcDoc() : m_tFlightDate(theClock().Now()) {}
+CCalcDoc::CCalcDoc(const Clock& clock) : m_tFlightDate(clock.Now()), clock_(&clock) {}
 
 CCalcDoc::Date CCalcDoc::GetFlightDate() const {
     const time_t t = static_cast<time_t>(m_tFlightDate);
@@ -33,7 +33,7 @@ bool CCalcDoc::SetFlightDate(int day, int month, int year) {
     return true;
 }
 
-void CCalcDoc::ResetFlightDate() { m_tFlightDate = theClock().Now(); }
+void CCalcDoc::ResetFlightDate() { m_tFlightDate = clock_->Now(); }
 
 long CCalcDoc::GetCruiseAltitude(int unit) const {
     return static_cast<long>(addHalfTruncate(ConvertLength(m_nCruiseAltitude, m_nCruiseAltitudeUnit, unit)));
@@ -82,14 +82,3 @@ void CCalcDoc::Serialize(CArchive& ar, int fileVersion) {
         m_nCruiseAltitudeUnit = DIM_FEET;
     }
 }
-
-namespace {
-CCalcDoc* currentCalcDoc = nullptr;
-}
-
-CCalcDoc* theCalcDoc() {
-    static CCalcDoc defaults;
-    return currentCalcDoc ? currentCalcDoc : &defaults;
-}
-
-void SetCalcDoc(CCalcDoc* doc) { currentCalcDoc = doc; }

@@ -7,13 +7,16 @@
 #include <ctime>
 
 #include "core/units.h"
+#include "platform/clock.h"
 #include "platform/document.h"
 
 class CArchive;
 
 class CCalcDoc : public CDocument {
 public:
-    CCalcDoc();
+    // The flight date starts as the clock's present time; resetting it reads
+    // the same clock again.
+    explicit CCalcDoc(const Clock& clock = SystemTime());
 
     int64_t m_tFlightDate;            // seconds since 1970; not stored
     int16_t m_nClimbThreshold = 1500;
@@ -55,7 +58,7 @@ public:
     // its unit. Files of version 30 and lower end before the cruise altitude,
     // which then becomes 4500 ft.
     void Serialize(CArchive& ar, int fileVersion);
-};
 
-CCalcDoc* theCalcDoc();
-void SetCalcDoc(CCalcDoc* doc);
+private:
+    const Clock* clock_;
+};

@@ -140,19 +140,11 @@ CoordParts CLatLon::DecomposeForDisplay(double coord, bool isLatitude, int posit
     return p;
 }
 
-CoordParts CLatLon::DecomposeForDisplay(double coord, bool isLatitude) {
-    return DecomposeForDisplay(coord, isLatitude, theDimDoc()->m_nPositionFormat);
-}
-
 bool CLatLon::IsSamePosition(const CLatLon& other, int positionFormat) const {
     return DecomposeForDisplay(m_dLat, true, positionFormat) ==
                DecomposeForDisplay(other.m_dLat, true, positionFormat) &&
            DecomposeForDisplay(m_dLon, false, positionFormat) ==
                DecomposeForDisplay(other.m_dLon, false, positionFormat);
-}
-
-bool CLatLon::IsSamePosition(const CLatLon& other) const {
-    return IsSamePosition(other, theDimDoc()->m_nPositionFormat);
 }
 
 CourseDistance CLatLon::GreatCircle(const CLatLon& to) const {

@@ -89,13 +89,10 @@ public:
     static CoordParts Decompose(double coord, bool isLatitude);
     // The four values the given position format shows: format 1 gives
     // degrees, hundredths of a minute, 0; format 0 (and any other) degrees,
-    // minutes x 100, seconds. The overload without a format uses the user's
-    // preferred position format.
+    // minutes x 100, seconds.
     static CoordParts DecomposeForDisplay(double coord, bool isLatitude, int positionFormat);
-    static CoordParts DecomposeForDisplay(double coord, bool isLatitude);
     // True when both positions look the same in the position format.
     bool IsSamePosition(const CLatLon& other, int positionFormat) const;
-    bool IsSamePosition(const CLatLon& other) const;
 
     // Great-circle distance to `to` and the true course at mid-leg, rounded
     // with floor(x + 0.5) (a leg due north has course 360). Equal positions

@@ -96,16 +96,8 @@ std::string WriteLatitudeText(double lat, int positionFormat) {
     return writeCoordinate(lat, positionFormat, 'N', 'S');
 }
 
-std::string WriteLatitudeText(double lat) {
-    return WriteLatitudeText(lat, theDimDoc()->m_nPositionFormat);
-}
-
 std::string WriteLongitudeText(double lon, int positionFormat) {
     return writeCoordinate(lon, positionFormat, 'E', 'W');
-}
-
-std::string WriteLongitudeText(double lon) {
-    return WriteLongitudeText(lon, theDimDoc()->m_nPositionFormat);
 }
 
 std::string WriteVariationText(double variation) {

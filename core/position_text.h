@@ -24,11 +24,9 @@ std::optional<double> ReadPositionText(std::string_view text);
 // position format 0 "%3d %2d %2d %c" (degrees, minutes, rounded seconds);
 // format 1 "%3d %.2f %c" (degrees, decimal minutes). Rounded seconds and
 // minutes that reach 60 carry upwards. NOVALUE_POSITION (and a value that is
-// not finite) gives an empty text. Without a format, the user's preferred one.
+// not finite) gives an empty text.
 std::string WriteLatitudeText(double lat, int positionFormat);
-std::string WriteLatitudeText(double lat);
 std::string WriteLongitudeText(double lon, int positionFormat);
-std::string WriteLongitudeText(double lon);
 
 // A variation "%3d %c": whole degrees of the absolute value and "E" (for
 // values >= 0) or "W"; empty for NOVALUE_POSITION.

@@ -85,9 +85,6 @@ constexpr int16_t kVolumeUnits[] = {DIM_LITER, DIM_USGAL, DIM_BRGAL};
 constexpr int16_t kArmUnits[] = {DIM_METER, DIM_CM, DIM_INCH};
 constexpr int16_t kFrequencyUnits[] = {DIM_KHZ, DIM_MHZ};
 
-CDimDoc defaultDimDoc;
-CDimDoc* currentDimDoc = nullptr;
-
 int16_t clampHours(long long h) {
     return clampTo<int16_t>(h);
 }
@@ -161,17 +158,9 @@ double CDimDoc::ConvertToPref(int type, double value, int from) const {
         case PARAM_FREQUENCY:
             return ConvertFrequency(value, from, to);
         default:
-            thePrompt().Message("ConvertToPref: Unknown Paramtype", MessageKind::Error);
+            GetPrompt().Message("ConvertToPref: Unknown Paramtype", MessageKind::Error);
             return value;
     }
-}
-
-CDimDoc* theDimDoc() {
-    return currentDimDoc ? currentDimDoc : &defaultDimDoc;
-}
-
-void SetDimDoc(CDimDoc* doc) {
-    currentDimDoc = doc;
 }
 
 // ---- conversions ---------------------------------------------------------------------
@@ -346,4 +335,9 @@ TimeParts SplitMinutesSeconds(unsigned minutes, unsigned seconds) {
     t.minutes = static_cast<int16_t>(m % 60);
     t.hours = clampHours(static_cast<long long>(m / 60));
     return t;
+}
+
+const CDimDoc& CDimDoc::StandardUnits() {
+    static const CDimDoc standard;
+    return standard;
 }

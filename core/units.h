@@ -74,6 +74,9 @@ constexpr float NOVALUE_TORQUE = -1.0f;
 // ---- the user's preferred units ----------------------------------------------------
 class CDimDoc : public CDocument {
 public:
+    // The units a new settings file starts with (never changed).
+    static const CDimDoc& StandardUnits();
+
     int16_t m_nAltitude = DIM_FEET;
     int16_t m_nDistance = DIM_NM;
     int16_t m_nRunway = DIM_METER;
@@ -98,10 +101,6 @@ public:
     int PrefUnit(int type) const;
 };
 
-// The units record in use (set at start-up; a default record until then).
-// SetDimDoc(nullptr) goes back to the default record.
-CDimDoc* theDimDoc();
-void SetDimDoc(CDimDoc* doc);
 
 // ---- conversions ---------------------------------------------------------------
 // value x factor(from) / factor(to) with the factors of the unit table; equal

@@ -26,9 +26,10 @@ std::string decodeFile(std::string bytes) {
 
 bool isBlankLine(const std::string& line) { return trimBlanks(line).empty(); }
 
-void show(const std::string& text) { thePrompt().Message(text, MessageKind::Warning); }
 
 }  // namespace
+
+void CImportReader::show(const std::string& text) const { m_Prompt.Message(text, MessageKind::Warning); }
 
 void CImportReader::RegisterColumn(const std::string& name) { m_Columns.push_back({name, "NONE", -1}); }
 

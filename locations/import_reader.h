@@ -14,9 +14,14 @@
 #include <string>
 #include <vector>
 
+class Prompt;
+
 class CImportReader {
 public:
     static constexpr size_t kMaxLineChars = 511;
+
+    // What is wrong with a line or the header is shown through `prompt`.
+    explicit CImportReader(Prompt& prompt) : m_Prompt(prompt) {}
 
     // Registers a known column (default "NONE", not declared yet). Values are
     // handed out in registration order.
@@ -50,6 +55,9 @@ private:
     bool TakeLine(std::string& line);
     std::vector<std::string> Split(const std::string& line, bool lastValueAfterDelimiter) const;
 
+    void show(const std::string& text) const;
+
+    Prompt& m_Prompt;
     std::vector<Column> m_Columns;
     std::vector<std::string> m_Lines;
     size_t m_nNext = 0;        // index of the next line to read

@@ -33,7 +33,7 @@ void CLaLoList::Register(double lat, double lon, int type, int pos) {
     // No position, or one a damaged file made up: it lies in no box.
     if (lat == CLatLon::NoValue || lon == CLatLon::NoValue || !std::isfinite(lat) || !std::isfinite(lon)) return;
     if (m_Entries.size() >= m_nCapacity) {
-        thePrompt().Message("LaLoList-Array limit reached");
+        (*m_pPrompt).Message("LaLoList-Array limit reached");
         return;
     }
     m_Entries.push_back({static_cast<float>(lat), static_cast<float>(lon), static_cast<int16_t>(type),

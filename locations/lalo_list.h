@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/prompt.h"
+
 #include "core/latlon.h"
 
 #pragma pack(push, 2)
@@ -26,6 +28,8 @@ static_assert(sizeof(LaLoEntry) == 14);
 
 class CLaLoList {
 public:
+    // Where a full list says so (the owner's prompt; a silent one by default).
+    void SetPrompt(Prompt& prompt) { m_pPrompt = &prompt; }
     // Drops all entries and makes room for `capacity` entries. False when the
     // memory is not there.
     bool MakeRoom(int capacity);
@@ -52,6 +56,7 @@ private:
 
     std::vector<LaLoEntry> m_Entries;
     size_t m_nCapacity = 0;
+    Prompt* m_pPrompt = &SilentPrompt();
     int m_nRegion = -1;
 
     // The running search.

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "core/archive.h"
-#include "core/init_doc.h"
+#include "locations/loc_settings.h"
 #include "locations/quick_find.h"
 #include "platform/encoding.h"
 #include "platform/numtext.h"
@@ -18,7 +18,6 @@ namespace {
 constexpr const char* kHeaders[] = {"VX KO  1.00  ", "VX KO  2.00  ", "VX KO  2.10  ", "VX KO  2.23  ",
                                     "VX KO  4.00  "};
 
-CLocDoc* currentLocDoc = nullptr;
 
 // The character at position `i` of a UTF-8 text (empty beyond its end).
 std::string charAt(const std::string& s, size_t i) { return utf8Left(s, i + 1).substr(utf8Left(s, i).size()); }
@@ -37,9 +36,6 @@ bool isDeletionMarker(const CLocation& loc) {
 }
 
 }  // namespace
-
-CLocDoc* theLocDoc() { return currentLocDoc; }
-void SetLocDoc(CLocDoc* doc) { currentLocDoc = doc; }
 
 int CLocDoc::HeaderFormat(const char (&header)[kHeaderSize]) {
     const size_t len = strnlen(header, kHeaderSize);
@@ -78,7 +74,7 @@ bool CLocDoc::OnOpenDocument(const std::string& path, bool silentConversion) {
             // Not a region file, or one of a format this program does not know:
             // never read its bytes as records.
             NoteFailedLoad(path);
-            thePrompt().Message(FormatStr(61700, baseName(path).c_str()), MessageKind::Error);
+            GetPrompt().Message(FormatStr(61700, baseName(path).c_str()), MessageKind::Error);
             return false;
         }
         m_nFormat = format;
@@ -88,9 +84,9 @@ bool CLocDoc::OnOpenDocument(const std::string& path, bool silentConversion) {
                 const std::string question = strFormat(
                     "Die Ortsdaten liegen noch im alten Format vor. Wollen Sie die Datei »%s« umwandeln?",
                     region.c_str());
-                if (thePrompt().AskYesNo(question) != Answer::Yes) {
+                if (GetPrompt().AskYesNo(question) != Answer::Yes) {
                     NoteFailedLoad(path);
-                    thePrompt().Message("Ortsdaten können nicht eingelesen werden.", MessageKind::Error);
+                    GetPrompt().Message("Ortsdaten können nicht eingelesen werden.", MessageKind::Error);
                     return false;
                 }
             }
@@ -114,7 +110,7 @@ bool CLocDoc::OnOpenDocument(const std::string& path, bool silentConversion) {
         // Short header or a read error: keep what was read, report the file.
         // (A file that is not there has nothing to protect.)
         if (fileExists(path)) NoteFailedLoad(path);
-        thePrompt().Message(FormatStr(61700, baseName(path).c_str()), MessageKind::Error);
+        GetPrompt().Message(FormatStr(61700, baseName(path).c_str()), MessageKind::Error);
         return false;
     }
     m_FailedPaths.erase(std::remove(m_FailedPaths.begin(), m_FailedPaths.end(), path), m_FailedPaths.end());
@@ -133,7 +129,7 @@ void CLocDoc::RenameOldDanishFile() {
     const std::string target = dir + name;
     // Never replace a file that is already there.
     if (findNoCase(dir.empty() ? "./" : dir, name) || std::rename(path.c_str(), target.c_str()) != 0) {
-        thePrompt().Beep();
+        GetPrompt().Beep();
         return;
     }
     SetPathName(target);
@@ -147,7 +143,7 @@ bool CLocDoc::CheckOrder() {
 bool CLocDoc::Save(const std::string& path, bool ask) {
     if (ask) {
         const std::string question = FormatStr(1768, fileTitle(path).c_str());
-        if (thePrompt().AskYesNo(question) != Answer::Yes) {
+        if (GetPrompt().AskYesNo(question) != Answer::Yes) {
             SetModifiedFlag(false);
             return true;
         }
@@ -155,7 +151,7 @@ bool CLocDoc::Save(const std::string& path, bool ask) {
     if (HasFailed(path)) {
         // The file there could not be read: what this document holds is not
         // its content, so it must not replace it.
-        thePrompt().Message(FormatStr(61701, baseName(path).c_str()), MessageKind::Error);
+        GetPrompt().Message(FormatStr(61701, baseName(path).c_str()), MessageKind::Error);
         return false;
     }
     try {
@@ -166,7 +162,7 @@ bool CLocDoc::Save(const std::string& path, bool ask) {
         m_Lists.ForEachInNameOrder([&](int, const PackedLocation& rec) { ar.WriteRaw(rec.data(), rec.size()); });
         ar.Close();
     } catch (const std::exception&) {
-        thePrompt().Message(FormatStr(61701, baseName(path).c_str()), MessageKind::Error);
+        GetPrompt().Message(FormatStr(61701, baseName(path).c_str()), MessageKind::Error);
         return false;
     }
     if (m_nRegion >= 0 && m_pIndex && m_nRegion < m_pIndex->Regions().Size()) {
@@ -175,7 +171,7 @@ bool CLocDoc::Save(const std::string& path, bool ask) {
     m_bConverted = false;
     m_bResorted = false;
     SetModifiedFlag(false);
-    if (theInitDoc() && theInitDoc()->GetSignalOnSave()) thePrompt().Beep();
+    SignalSaved();
     return true;
 }
 
@@ -190,7 +186,7 @@ bool CLocDoc::MergeDatabase(const CLocDoc& other) {
             if (found && isDeletionMarker(loc)) {
                 list.erase(list.begin() + index);
             } else if (found) {
-                thePrompt().Message(strFormat("%s %s wird überschrieben!", TypeWord(ListPosToType(listPos)),
+                GetPrompt().Message(strFormat("%s %s wird überschrieben!", TypeWord(ListPosToType(listPos)),
                                               loc.GetName().c_str()));
                 list[index] = rec;
             } else if (!isDeletionMarker(loc)) {
@@ -212,12 +208,22 @@ bool CLocDoc::HasFailed(const std::string& path) const {
 bool CLocDoc::MergeCommand() {
     const std::string question = strFormat(
         "Möchten Sie Orte aus einer neuen Datenbank in die Region »%s« kopieren?", GetRegionName().c_str());
-    if (thePrompt().AskYesNo(question) != Answer::Yes) return false;
-    const auto path = thePrompt().ChooseOpenFile("Zusammenführen", GetRegionDir(), {"Region (*.krd)", "*.krd"});
+    if (GetPrompt().AskYesNo(question) != Answer::Yes) return false;
+    const auto path = GetPrompt().ChooseOpenFile("Zusammenführen", GetRegionDir(), {"Region (*.krd)", "*.krd"});
     if (!path || path->empty()) return false;
     CLocDoc other;
+    other.SetPrompt(GetPrompt());
     if (!other.OnOpenDocument(*path) || !MergeDatabase(other)) return false;
     Save(GetPathName(), false);
     if (m_pIndex) m_pIndex->RebuildIndex();
     return true;
+}
+
+void CLocDoc::SetSettings(LocSettings* settings) {
+    m_pSettings = settings;
+    if (settings) {
+        SetSaveSignal([settings] { return settings->GetSignalOnSave(); });
+    } else {
+        SetSaveSignal({});
+    }
 }

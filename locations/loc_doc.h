@@ -13,6 +13,7 @@
 #include "platform/document.h"
 
 class CQuickFind;
+class LocSettings;
 
 // What a text import did.
 struct ImportResult {
@@ -93,6 +94,9 @@ public:
     // The name index that records are registered in while they load and
     // whose region list receives the record count after a save.
     void SetIndex(CQuickFind* index) { m_pIndex = index; }
+    // The settings that learn the current region after an import, and say
+    // whether a save beeps (none: nothing is told, no beep).
+    void SetSettings(LocSettings* settings);
     CQuickFind* GetIndex() const { return m_pIndex; }
 
     // ---- text import -------------------------------------------------------------
@@ -111,6 +115,7 @@ private:
 
     CLocLists m_Lists;
     CQuickFind* m_pIndex = nullptr;
+    LocSettings* m_pSettings = nullptr;
     int m_nRegion = -1;
     int m_nFormat = 0;
     bool m_bConverted = false;
@@ -119,7 +124,3 @@ private:
     // Paths whose files could not be read: saving over them is refused.
     std::vector<std::string> m_FailedPaths;
 };
-
-// The location database of the running program (set at start-up).
-CLocDoc* theLocDoc();
-void SetLocDoc(CLocDoc* doc);

@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-#include "core/init_doc.h"
+#include "core/units.h"
+#include "locations/loc_settings.h"
 #include "core/position_text.h"
 #include "locations/import_reader.h"
 #include "locations/loc_doc.h"
@@ -27,10 +28,10 @@ enum Column {
 // number, `error` names it and the location is incomplete.
 class LineReader {
 public:
-    explicit LineReader(CImportReader& reader) : reader_(reader) {}
+    LineReader(CImportReader& reader, const CDimDoc& units) : reader_(reader), units_(units) {}
 
     CLocation Read(std::string& error) {
-        CLocation loc;
+        CLocation loc(units_);
         std::string v;
         for (int column = COUNTRY; column <= RANGE_IN; ++column) {
             if (!reader_.NextValue(v)) continue;
@@ -110,6 +111,7 @@ private:
     }
 
     CImportReader& reader_;
+    const CDimDoc& units_;
 };
 
 // Runway numbers 1..36 as the direction code that shows that runway:
@@ -120,13 +122,12 @@ int runwayCodeOf(int runway) {
     return runway;
 }
 
-void show(const std::string& text) { thePrompt().Message(text, MessageKind::Information); }
-
 }  // namespace
 
 ImportResult CLocDoc::ImportFile(const std::string& path) {
     ImportResult result;
-    CImportReader reader;
+    CImportReader reader(GetPrompt());
+    auto show = [this](const std::string& text) { GetPrompt().Message(text, MessageKind::Information); };
     for (const char* column : kColumns) reader.RegisterColumn(column);
     if (!reader.Open(path)) {
         show("Das Importieren wurde abgebrochen!");
@@ -136,7 +137,7 @@ ImportResult CLocDoc::ImportFile(const std::string& path) {
     // The import works on a copy: a refused line leaves the region as it was.
     CLocLists lists = m_Lists;
     bool error = false;
-    LineReader lineReader(reader);
+    LineReader lineReader(reader, m_pSettings ? m_pSettings->Units() : CDimDoc::StandardUnits());
     while (reader.NextLine(error)) {
         std::string valueError;
         CLocation loc = lineReader.Read(valueError);
@@ -180,10 +181,10 @@ ImportResult CLocDoc::ImportFile(const std::string& path) {
 void CLocDoc::ImportCommand() {
     const std::string question =
         strFormat("Möchten Sie Orte aus einer Text-Datei in die Region »%s« aufnehmen?", GetRegionName().c_str());
-    if (thePrompt().AskYesNo(question) != Answer::Yes) return;
-    const auto path = thePrompt().ChooseOpenFile("Importieren", GetRegionDir(), {"Import (*.txt)", "*.txt"});
+    if (GetPrompt().AskYesNo(question) != Answer::Yes) return;
+    const auto path = GetPrompt().ChooseOpenFile("Importieren", GetRegionDir(), {"Import (*.txt)", "*.txt"});
     if (!path || path->empty()) return;
     const ImportResult result = ImportFile(*path);
     if (result.completed && result.added + result.replaced > 0 && m_pIndex) m_pIndex->RebuildIndex();
-    if (theInitDoc()) theInitDoc()->SetRegionPath(GetPathName());
+    if (m_pSettings) m_pSettings->SetRegionPath(GetPathName());
 }

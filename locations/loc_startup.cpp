@@ -1,10 +1,10 @@
 #include "locations/loc_startup.h"
 
-#include "core/init_doc.h"
 #include "locations/loc_doc.h"
+#include "locations/loc_settings.h"
 #include "locations/quick_find.h"
 
-int LoadLocationDatabase(CInitDoc& settings, CLocDoc& doc) {
+int LoadLocationDatabase(LocSettings& settings, CLocDoc& doc) {
     CQuickFind& index = settings.QuickFind();
     doc.SetPathName(settings.GetRegionPath());
     index.Attach(&doc);
@@ -14,10 +14,10 @@ int LoadLocationDatabase(CInitDoc& settings, CLocDoc& doc) {
     return current;
 }
 
-bool ChooseHomeAirfield(CInitDoc& settings) {
+bool ChooseHomeAirfield(LocSettings& settings) {
     if (!settings.IsNew()) return false;
     CLocation home;
     const bool found = settings.QuickFind().FirstAirfield(home);
-    settings.SetHome(found ? home : CInitDoc::MakeEmptyLocation());
+    settings.SetHome(found ? home : CLocation());
     return found;
 }

@@ -20,14 +20,13 @@ bool isCapitalLetter(char c) { return c >= 'A' && c <= 'Z'; }
 
 }  // namespace
 
-CLocation::CLocation() {
-    const CDimDoc* units = theDimDoc();
-    if (units) {
-        m_nElevUnit = units->m_nAltitude;
-        m_nSlopeUnit = units->m_nAltitude;
-        m_nRangeUnit = units->m_nDistance;
-        m_nRunwayUnit = units->m_nRunway;
-    }
+CLocation::CLocation() : CLocation(CDimDoc::StandardUnits()) {}
+
+CLocation::CLocation(const CDimDoc& units) {
+    m_nElevUnit = units.m_nAltitude;
+    m_nSlopeUnit = units.m_nAltitude;
+    m_nRangeUnit = units.m_nDistance;
+    m_nRunwayUnit = units.m_nRunway;
 }
 
 CLocation::CLocation(const std::string& name, int variation, uint8_t flags) : CLocation() {

@@ -60,8 +60,10 @@ public:
     static constexpr size_t kRegionChars = 31;
 
     // A new empty location: no position, unknown elevation, a free user
-    // point with minimum height 500 ft, in the user's preferred units.
+    // point with minimum height 500 ft, in the standard units (feet, NM,
+    // metres) or in the given ones (the user's preferred units).
     CLocation();
+    explicit CLocation(const CDimDoc& units);
     // An empty location with a name, a variation and a flags byte.
     CLocation(const std::string& name, int variation, uint8_t flags);
 

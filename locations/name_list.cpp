@@ -36,7 +36,7 @@ void CNameList::Discard() {
 
 bool CNameList::Add(const std::string& key, int type, int pos) {
     if (m_Entries.size() >= m_nCapacity) {
-        thePrompt().Message("NameList-Array limit reached");
+        (*m_pPrompt).Message("NameList-Array limit reached");
         return false;
     }
     NameEntry e{};

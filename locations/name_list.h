@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/prompt.h"
+
 class CLocation;
 
 struct NameEntry {
@@ -20,6 +22,8 @@ static_assert(sizeof(NameEntry) == 24);
 
 class CNameList {
 public:
+    // Where a full list says so (the owner's prompt; a silent one by default).
+    void SetPrompt(Prompt& prompt) { m_pPrompt = &prompt; }
     // Drops all entries and makes room for `capacity` entries. False when the
     // memory is not there.
     bool MakeRoom(int capacity);
@@ -62,5 +66,6 @@ private:
 
     std::vector<NameEntry> m_Entries;
     size_t m_nCapacity = 0;
+    Prompt* m_pPrompt = &SilentPrompt();
     int m_nRegion = -1;
 };

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/init_doc.h"
+#include "locations/loc_settings.h"
 #include "locations/loc_doc.h"
 #include "platform/encoding.h"
 #include "platform/numtext.h"
@@ -42,7 +42,7 @@ int CQuickFind::RenameEntry(int region, const std::string& newName) {
     return renamed;
 }
 
-int CQuickFind::ScanRegions(CInitDoc& settings) {
+int CQuickFind::ScanRegions(LocSettings& settings) {
     CLocDoc* doc = m_pDoc;
     std::string dir = dirPart(settings.GetRegionPath());
     if (dir.empty()) dir = settings.GetProgramDir();
@@ -54,11 +54,12 @@ int CQuickFind::ScanRegions(CInitDoc& settings) {
     std::stable_sort(files.begin(), files.end(), [](const std::string& a, const std::string& b) {
         return compareNoCase(baseName(a), baseName(b)) < 0;
     });
-    if (files.empty()) thePrompt().Message(LoadStr(1791), MessageKind::Warning);
+    if (files.empty()) GetPrompt().Message(LoadStr(1791), MessageKind::Warning);
 
     // A region keeps the count -1 until its file is found again.
     for (auto& e : m_Regions.Entries()) e.count = -1;
     CLocDoc scratch;
+    scratch.SetPrompt(GetPrompt());
     CLocDoc& loader = doc ? *doc : scratch;
     for (const std::string& file : files) {
         const std::string title = fileTitle(file);
@@ -90,7 +91,7 @@ int CQuickFind::ScanRegions(CInitDoc& settings) {
             continue;
         }
         if (equalsNoCase(entries[i].name, "Germany") && !settings.IsNew()) {
-            thePrompt().Message(FormatStr(1789, entries[i].name.c_str()), MessageKind::Warning);
+            GetPrompt().Message(FormatStr(1789, entries[i].name.c_str()), MessageKind::Warning);
         }
         entries.erase(entries.begin() + i);
     }
@@ -130,7 +131,7 @@ int CQuickFind::SumRecordCounts() const {
     int sum = 0;
     for (const auto& e : m_Regions.Entries()) {
         if (e.count < 0) {
-            thePrompt().Message("Region Cnt = -1");
+            GetPrompt().Message("Region Cnt = -1");
             continue;
         }
         sum += e.count;
@@ -169,14 +170,17 @@ void CQuickFind::Sort() {
 }
 
 bool CQuickFind::RebuildIndex() {
+    m_Names.SetPrompt(GetPrompt());
+    m_LaLo.SetPrompt(GetPrompt());
     const bool room = MakeRoom(SumRecordCounts());
     if (!room) {
-        thePrompt().Message(LoadStr(1790), MessageKind::Error);
+        GetPrompt().Message(LoadStr(1790), MessageKind::Error);
     } else {
         m_Cache.resize(static_cast<size_t>(m_Regions.Size()));
         for (int r = 0; r < m_Regions.Size(); ++r) {
             if (!m_Regions.Entries()[r].active) continue;
             auto region = std::make_unique<CLocDoc>();
+            region->SetPrompt(GetPrompt());
             const std::string path = RegionPath(r);
             region->SetRegionIndex(r);
             // A file the document could not read has been reported already.
@@ -228,6 +232,7 @@ const CLocDoc* CQuickFind::RegionData(int region) {
     if (m_Cache.size() < static_cast<size_t>(m_Regions.Size())) m_Cache.resize(static_cast<size_t>(m_Regions.Size()));
     if (!m_Cache[region]) {
         auto doc = std::make_unique<CLocDoc>();
+        doc->SetPrompt(GetPrompt());
         doc->OnOpenDocument(RegionPath(region), true);
         doc->SetRegionIndex(region);
         m_Cache[region] = std::move(doc);

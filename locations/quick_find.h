@@ -20,7 +20,7 @@
 #include "platform/document.h"
 
 class CArchive;
-class CInitDoc;
+class LocSettings;
 class CLocDoc;
 
 class CQuickFind : public CDocument {
@@ -58,7 +58,7 @@ public:
     // whose file is gone and chooses the current region, which the settings
     // and the document then name. Returns its position, -1 when there is no
     // region at all. The index itself is not rebuilt (see RebuildIndex).
-    int ScanRegions(CInitDoc& settings);
+    int ScanRegions(LocSettings& settings);
     // Sum of the record counts of all regions; a region with an unknown count
     // shows "Region Cnt = -1" and adds nothing.
     int SumRecordCounts() const;

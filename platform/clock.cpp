@@ -39,13 +39,7 @@ void ManualClock::Cancel(int id) {
     }
 }
 
-namespace {
-SystemClock systemClock;
-const Clock* currentClock = nullptr;
-TimerService* currentTimers = nullptr;
-}  // namespace
-
-const Clock& theClock() { return currentClock ? *currentClock : systemClock; }
-void SetClock(const Clock* clock) { currentClock = clock; }
-TimerService* theTimers() { return currentTimers; }
-void SetTimers(TimerService* timers) { currentTimers = timers; }
+const Clock& SystemTime() {
+    static const SystemClock clock;
+    return clock;
+}

@@ -1,5 +1,5 @@
 #pragma once
-// Time and timers. Logic reads the time from the current Clock and runs
+// Time and timers. Logic reads the time from the Clock it is handed and runs
 // periodic work on single-shot timers that each tick re-arms at its end, so
 // tests step them with a ManualClock instead of sleeping.
 
@@ -52,9 +52,5 @@ private:
     std::map<std::pair<int64_t, int>, std::function<void()>> timers_;
 };
 
-// The clock and timer service in use (the system clock and no timers until
-// set; logic that needs timers gets them from the application).
-const Clock& theClock();
-void SetClock(const Clock* clock);
-TimerService* theTimers();
-void SetTimers(TimerService* timers);
+// The system clock (one shared instance; it has no state).
+const Clock& SystemTime();

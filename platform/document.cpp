@@ -9,6 +9,10 @@ void CDocument::SetPathName(const std::string& path) {
     title_ = baseName(path);
 }
 
+void CDocument::SignalSaved() const {
+    if (signalOnSave_ && signalOnSave_()) GetPrompt().Beep();
+}
+
 int CDocument::Subscribe(Observer observer) {
     const int token = nextToken_++;
     observers_.emplace_back(token, std::move(observer));

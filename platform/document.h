@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/prompt.h"
+
 class CDocument {
 public:
     // hint: what changed (0 = everything); sender: the view that caused it.
@@ -28,12 +30,23 @@ public:
     bool IsModified() const { return modified_; }
     virtual void SetModifiedFlag(bool modified = true) { modified_ = modified; }
 
+    // The prompt through which the document asks the user and reports its
+    // errors (a silent one until the owner hands it one).
+    Prompt& GetPrompt() const { return prompt_ ? *prompt_ : SilentPrompt(); }
+    void SetPrompt(Prompt& prompt) { prompt_ = &prompt; }
+    // Whether a successful save beeps (the user's setting); none: never.
+    void SetSaveSignal(std::function<bool()> signalOnSave) { signalOnSave_ = std::move(signalOnSave); }
+    // Beeps after a successful save when the user asked for it.
+    void SignalSaved() const;
+
     // Returns a token for unsubscribe().
     int Subscribe(Observer observer);
     void Unsubscribe(int token);
     void UpdateAllViews(int hint = 0, const void* sender = nullptr);
 
 private:
+    Prompt* prompt_ = nullptr;
+    std::function<bool()> signalOnSave_;
     std::string pathName_;
     std::string title_;
     bool modified_ = false;

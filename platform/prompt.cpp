@@ -19,15 +19,9 @@ public:
     void SetWaitCursor(bool) override {}
 };
 
-NullPrompt nullPrompt;
-Prompt* current = nullptr;
-
 }  // namespace
 
-Prompt& thePrompt() { return current ? *current : nullPrompt; }
-
-void SetPrompt(Prompt* prompt) { current = prompt; }
-
-PromptScope::PromptScope(Prompt& p) : previous_(current) { current = &p; }
-
-PromptScope::~PromptScope() { current = previous_; }
+Prompt& SilentPrompt() {
+    static NullPrompt prompt;
+    return prompt;
+}

@@ -1,8 +1,8 @@
 #pragma once
 // Asking the user: message boxes, questions, file and folder choosers, the
-// beep and the wait cursor. Logic asks through the current Prompt; the GUI
-// installs a Qt one with German buttons, the command-line tool one that never
-// waits for input, and tests a scripted one.
+// beep and the wait cursor. Logic asks through the Prompt it is handed; the
+// GUI hands out a Qt one with German buttons, the command-line tool one that
+// never waits for input, and tests a scripted one.
 
 #include <optional>
 #include <string>
@@ -38,29 +38,18 @@ public:
     virtual void SetWaitCursor(bool on) = 0;
 };
 
-// The prompt in use. Until one is installed, a NullPrompt answers: it shows
-// nothing and declines every question.
-Prompt& thePrompt();
-// Installs a prompt (not owned); nullptr restores the default.
-void SetPrompt(Prompt* prompt);
-
-// Installs a prompt for the lifetime of the object.
-class PromptScope {
-public:
-    explicit PromptScope(Prompt& p);
-    ~PromptScope();
-    PromptScope(const PromptScope&) = delete;
-    PromptScope& operator=(const PromptScope&) = delete;
-
-private:
-    Prompt* previous_;
-};
+// A prompt that shows nothing and declines every question: what a document
+// asks through until it is given a prompt of its own.
+Prompt& SilentPrompt();
 
 // Wait cursor for the lifetime of the object.
 class WaitCursor {
 public:
-    WaitCursor() { thePrompt().SetWaitCursor(true); }
-    ~WaitCursor() { thePrompt().SetWaitCursor(false); }
+    explicit WaitCursor(Prompt& prompt) : prompt_(prompt) { prompt_.SetWaitCursor(true); }
+    ~WaitCursor() { prompt_.SetWaitCursor(false); }
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    Prompt& prompt_;
 };

@@ -100,20 +100,20 @@ void CRouteCalc::ApplyAltitudeOptions() {
     if (m_pDoc->HasOption(RTE_CLIMB_DESCENT)) {
         // The rebuild of the climb and descent points fills the waypoints and
         // applies both corrections itself before it inserts the points.
-        if (const auto& rebuild = theWayDocLinks().rebuildClimbDescent) {
+        if (const auto& rebuild = m_pDoc->Links().rebuildClimbDescent) {
             if (!rebuild(*m_pDoc)) m_pDoc->SetOption(RTE_CLIMB_DESCENT, false);
         }
         return;
     }
     if (safe) {
-        if (const auto& applySafe = theRouteCalcLinks().applySafeAltitudes) applySafe(*m_pDoc);
+        if (const auto& applySafe = m_pDoc->Links().applySafeAltitudes) applySafe(*m_pDoc);
     }
     if (semicircle) ApplySemicircularAltitudes(*m_pDoc);
 }
 
 const CMetDoc& CRouteCalc::Weather() const {
     if (m_pWeather) return *m_pWeather;
-    if (const CMetDoc* current = theMetDoc()) return *current;
+    if (const CMetDoc* current = m_pDoc->Weather()) return *current;
     return calmWeather();
 }
 
@@ -274,7 +274,7 @@ void CRouteCalc::BuildPerformanceInput(const CPlane& plane, const CLoadDoc& load
     }
     in.departureWeather = weather.GetDepartureConditions();
     in.destinationWeather = weather.GetDestinationConditions();
-    const CCalcDoc& calc = *theCalcDoc();
+    const CCalcDoc& calc = m_pDoc->Presets();
     in.presets = FuelPresetsOf(calc);
     in.dayOfYear = FlightDayOfYear(calc);
 }

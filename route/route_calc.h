@@ -84,16 +84,6 @@ struct CRouteResults {
     PerformanceResults m_Performance;
 };
 
-// Altitude corrections that other parts of the program apply to a route
-// during Prepare. Each is filled in by the part that provides it; an empty
-// entry does what its comment says.
-struct RouteCalcLinks {
-    // Raises the altitudes in feet to the safe altitudes over the terrain
-    // (route option RTE_SAFE_ALTITUDE). Empty: the altitudes stay.
-    std::function<void(CWayDoc&)> applySafeAltitudes;
-};
-// The links of the running program (all empty until filled).
-RouteCalcLinks& theRouteCalcLinks();
 
 // The next semicircular flight level for a leg with the magnetic course
 // `magneticCourse` (degrees) at `altitudeFt`: legs from 000 to 179 fly at

@@ -11,10 +11,6 @@
 #include "route/route_calc.h"
 #include "route/way_doc.h"
 
-RouteCalcLinks& theRouteCalcLinks() {
-    static RouteCalcLinks links;
-    return links;
-}
 
 long SemicircularAltitude(long altitudeFt, int magneticCourse, long thresholdFt) {
     if (altitudeFt <= thresholdFt) return altitudeFt;
@@ -27,7 +23,7 @@ long SemicircularAltitude(long altitudeFt, int magneticCourse, long thresholdFt)
 }
 
 void ApplySemicircularAltitudes(CWayDoc& route) {
-    const CCalcDoc& calc = *theCalcDoc();
+    const CCalcDoc& calc = route.Presets();
     const long threshold = static_cast<long>(addHalfTruncate(
         ConvertLength(calc.m_nSemicircleThreshold, calc.m_nSemicircleThresholdUnit, DIM_FEET)));
     const int count = route.GetCount();

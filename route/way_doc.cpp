@@ -4,20 +4,16 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/init_doc.h"
+#include "core/calc_doc.h"
+#include "core/units.h"
+#include "locations/quick_find.h"
 #include "platform/numtext.h"
 #include "route/route_calc.h"
 #include "route/way_doc_links.h"
 
 namespace {
 
-CWayDoc* currentWayDoc = nullptr;
-
 constexpr double kNearDegrees = 0.0001;
-
-void clearMapCentre() {
-    if (CInitDoc* settings = theInitDoc()) settings->ClearMapCentre();
-}
 
 void extendBox(LatLonBox& box, bool& any, const CLatLon& p) {
     if (!p.IsValid()) return;
@@ -34,19 +30,21 @@ void extendBox(LatLonBox& box, bool& any, const CLatLon& p) {
 
 }  // namespace
 
-CWayDoc* theWayDoc() { return currentWayDoc; }
-void SetWayDoc(CWayDoc* doc) { currentWayDoc = doc; }
+const CDimDoc& CWayDoc::Units() const { return m_pUnits ? *m_pUnits : CDimDoc::StandardUnits(); }
 
-WayDocLinks& theWayDocLinks() {
-    static WayDocLinks links;
-    return links;
+const CCalcDoc& CWayDoc::Presets() const {
+    static const CCalcDoc defaults;
+    return m_pPresets ? *m_pPresets : defaults;
+}
+
+CQuickFind* CWayDoc::NameIndex() const {
+    if (!m_pNameIndex || m_pNameIndex->Names().Count() == 0) return nullptr;
+    return m_pNameIndex;
 }
 
 CWayDoc::CWayDoc() : m_pCalc(CreateRouteCalc(*this)) { ResetHeader(); }
 
-CWayDoc::~CWayDoc() {
-    if (currentWayDoc == this) currentWayDoc = nullptr;
-}
+CWayDoc::~CWayDoc() = default;
 
 void CWayDoc::ResetHeader() {
     m_Header.fill(0);
@@ -105,7 +103,7 @@ bool CWayDoc::RemoveAt(int index) {
 void CWayDoc::SetActive(int index) {
     if (index < -1 || index >= GetCount()) return;
     m_nActive = static_cast<int16_t>(index);
-    clearMapCentre();
+    if (m_Links.clearMapCentre) m_Links.clearMapCentre();
 }
 
 // ---- alternates, options, flight-plan texts -----------------------------------------------
@@ -210,10 +208,10 @@ void CWayDoc::DeleteContents() {
     ResetHeader();
     m_WayPoints.clear();
     m_FlightPlan = CFlightPlanBlock();
-    m_Alternates[0] = CWayPoint();
-    m_Alternates[1] = CWayPoint();
+    m_Alternates[0] = CWayPoint(Units().m_nAltitude);
+    m_Alternates[1] = CWayPoint(Units().m_nAltitude);
     m_nActive = -1;
     m_nFileVersion = 0;
     m_pCalc = CreateRouteCalc(*this);
-    if (const auto& toAutomatic = theWayDocLinks().flightPlanToAutomatic) toAutomatic();
+    if (const auto& toAutomatic = m_Links.flightPlanToAutomatic) toAutomatic();
 }

@@ -32,7 +32,13 @@
 #include "core/latlon.h"
 #include "platform/document.h"
 #include "route/flight_plan_block.h"
+#include "route/way_doc_links.h"
 #include "route/way_point.h"
+
+class CCalcDoc;
+class CDimDoc;
+class CMetDoc;
+class CQuickFind;
 
 class CArchive;
 class CRouteCalc;
@@ -206,6 +212,26 @@ public:
     // read (a route kept at the user's wish counts as success).
     bool OpenRoute(const std::string& path);
 
+    // ---- what the route reads of the program -----------------------------------------
+    // The links to the other parts of the program (empty entries do nothing).
+    WayDocLinks& Links() { return m_Links; }
+    const WayDocLinks& Links() const { return m_Links; }
+    // The user's preferred units: new waypoints take their altitude unit,
+    // bearings show their distance in them (the standard units until set).
+    void SetUnits(const CDimDoc& units) { m_pUnits = &units; }
+    const CDimDoc& Units() const;
+    // The computation presets of the flight log (the defaults until set).
+    void SetPresets(const CCalcDoc& presets) { m_pPresets = &presets; }
+    const CCalcDoc& Presets() const;
+    // The weather whose winds the flight log uses (none: calm).
+    void SetWeather(const CMetDoc* weather) { m_pWeather = weather; }
+    const CMetDoc* Weather() const { return m_pWeather; }
+    // The name index over the active regions, where waypoints of old files
+    // are looked up (none: they are not).
+    void SetNameIndex(CQuickFind* index) { m_pNameIndex = index; }
+    // The index when it holds any name, else nullptr.
+    CQuickFind* NameIndex() const;
+
 private:
     enum class ReadMode { Ask, Quiet };
     enum class ReadResult { Read, Declined };
@@ -226,8 +252,9 @@ private:
     bool m_bHomeAirfield = true;
     int m_nFileVersion = 0;
     std::unique_ptr<CRouteCalc> m_pCalc;
+    WayDocLinks m_Links;
+    const CDimDoc* m_pUnits = nullptr;
+    const CCalcDoc* m_pPresets = nullptr;
+    const CMetDoc* m_pWeather = nullptr;
+    CQuickFind* m_pNameIndex = nullptr;
 };
-
-// The route of the running program (nullptr when there is none).
-CWayDoc* theWayDoc();
-void SetWayDoc(CWayDoc* doc);

@@ -1,11 +1,8 @@
 // New, open and save of the route document, and the questions before a
 // changed route is replaced.
 
-#include "core/app_frame.h"
-#include "core/app_recent_files.h"
-#include "core/app_views.h"
 #include "core/archive.h"
-#include "core/init_doc.h"
+#include "core/units.h"
 #include "platform/encoding.h"
 #include "platform/paths.h"
 #include "platform/prompt.h"
@@ -21,19 +18,6 @@ constexpr const char* kFilePattern = "*.way";
 constexpr const char* kExtension = ".way";
 constexpr const char* kSaveAsTitle = "Speichern unter";
 
-MainFrameLink* mainFrame() {
-    CInitDoc* settings = theInitDoc();
-    return settings ? static_cast<MainFrameLink*>(settings->GetMainFrame()) : nullptr;
-}
-
-void clearMapCentre() {
-    if (CInitDoc* settings = theInitDoc()) settings->ClearMapCentre();
-}
-
-void beepOnSave() {
-    if (theInitDoc() && theInitDoc()->GetSignalOnSave()) thePrompt().Beep();
-}
-
 std::string withExtension(const std::string& path) {
     return fileExtension(path).empty() ? path + kExtension : path;
 }
@@ -48,16 +32,16 @@ bool CWayDoc::OnNewDocument() {
     SetTitle(LoadStr(kStrNoName));
     if (m_bHomeAirfield) {
         // Even an empty home airfield (none was found) starts the route.
-        const CLocation home = theInitDoc() ? theInitDoc()->GetHome() : CLocation();
-        CWayPoint start(home);
+        const CLocation home = m_Links.homeAirfield ? m_Links.homeAirfield() : CLocation(Units());
+        CWayPoint start(home, Units().m_nAltitude);
         start.SetPlannedAltitude(home.Elevation());
         start.SetAltitudeUnit(home.GetElevationUnit());
         Append(start);
         SetActive(0);
     }
-    clearMapCentre();
+    if (m_Links.clearMapCentre) m_Links.clearMapCentre();
     m_bHomeAirfield = true;
-    if (const auto& link = theWayDocLinks().routeForScannedMaps) link(*this);
+    if (const auto& link = m_Links.routeForScannedMaps) link(*this);
     SetModifiedFlag(false);
     return true;
 }
@@ -73,14 +57,14 @@ bool CWayDoc::OnOpenDocument(const std::string& path) {
         result = Load(ar, ReadMode::Ask);
         ar.Close();
     } catch (const std::exception&) {
-        thePrompt().Message(FormatStr(kStrRouteOpenError, GetTitle().c_str()), MessageKind::Error);
+        GetPrompt().Message(FormatStr(kStrRouteOpenError, GetTitle().c_str()), MessageKind::Error);
         // Nothing of the file is kept, and no later save may replace it.
         DeleteContents();
         SetPathName(std::string());
         SetModifiedFlag(false);
         return false;
     }
-    AddToRecentFileList(path);
+    if (m_Links.addRecentFile) m_Links.addRecentFile(path);
     SetModifiedFlag(false);
 
     if (result == ReadResult::Declined) {
@@ -97,26 +81,25 @@ bool CWayDoc::OnOpenDocument(const std::string& path) {
         m_bConverted = false;
     }
 
-    const WayDocLinks& links = theWayDocLinks();
+    const WayDocLinks& links = m_Links;
     if (links.routeForScannedMaps) links.routeForScannedMaps(*this);
-    clearMapCentre();
-    MainFrameLink* frame = mainFrame();
-    if (frame && IsTrackView(frame->CurrentView())) frame->ShowView(VIEW_COURSE);
+    if (m_Links.clearMapCentre) m_Links.clearMapCentre();
+    if (links.leaveTrackViews) links.leaveTrackViews();
     UpdateAllViews();
-    if (frame && frame->CurrentView() == VIEW_SCAN_MAP && links.centreScannedMap) links.centreScannedMap(*this);
+    if (links.centreScannedMap) links.centreScannedMap(*this);
     return true;
 }
 
 bool CWayDoc::RefreshFromDatabase() {
-    CQuickFind* names = RouteNameIndex();
+    CQuickFind* names = NameIndex();
     if (!names) return false;
     CQuickFind& index = *names;
     bool refreshed = false;
     for (int i = 0; i < GetCount(); ++i) {
         CWayPoint wp = GetWayPoint(i);
         CLocation found;
-        if (FindWayPointInDatabase(index, wp, found) && !(found == wp.Location()) &&
-            thePrompt().AskYesNo(FormatStr(kStrUseDatabaseData, wp.ShownText().c_str())) == Answer::Yes) {
+        if (FindWayPointInDatabase(index, wp, found, Units().m_nPositionFormat) && !(found == wp.Location()) &&
+            GetPrompt().AskYesNo(FormatStr(kStrUseDatabaseData, wp.ShownText().c_str())) == Answer::Yes) {
             // How the user named the point (name or ident) stays.
             const uint8_t shownByIdent = wp.GetFlags() & LOC_SHOW_IDENT;
             wp.SetLocation(found);
@@ -146,12 +129,12 @@ bool CWayDoc::OnSaveDocument(const std::string& path) {
         Store(ar);
         ar.Close();
     } catch (const std::exception&) {
-        thePrompt().Message(FormatStr(kStrRouteSaveError, baseName(path).c_str()), MessageKind::Error);
+        GetPrompt().Message(FormatStr(kStrRouteSaveError, baseName(path).c_str()), MessageKind::Error);
         return false;
     }
     m_bConverted = false;
     SetModifiedFlag(false);
-    beepOnSave();
+    SignalSaved();
     return true;
 }
 
@@ -163,23 +146,23 @@ bool CWayDoc::DoFileSave() {
 bool CWayDoc::DoSaveAs() {
     std::string start = GetPathName();
     if (start.empty()) {
-        const std::string dir = theInitDoc() ? theInitDoc()->GetProgramDir() : programDir();
+        const std::string dir = m_Links.saveDirectory ? m_Links.saveDirectory() : programDir();
         start = withExtension(dir + (GetTitle().empty() ? std::string(kDefaultTitle) : GetTitle()));
     }
-    const auto chosen = thePrompt().ChooseSaveFile(kSaveAsTitle, start, FileFilter{kFileFilter, kFilePattern});
+    const auto chosen = GetPrompt().ChooseSaveFile(kSaveAsTitle, start, FileFilter{kFileFilter, kFilePattern});
     if (!chosen || chosen->empty()) return false;
     const std::string path = withExtension(*chosen);
     if (!OnSaveDocument(path)) return false;
     const bool moved = !equalsNoCase(path, GetPathName());
     SetPathName(path);
-    AddToRecentFileList(path);
+    if (m_Links.addRecentFile) m_Links.addRecentFile(path);
     if (moved) UpdateAllViews();
     return true;
 }
 
 bool CWayDoc::SaveModified(const std::string& path, bool ask) {
     if (!IsModified()) return true;
-    if (ask && thePrompt().AskYesNo(FormatStr(kStrRouteChanged, GetTitle().c_str())) != Answer::Yes) {
+    if (ask && GetPrompt().AskYesNo(FormatStr(kStrRouteChanged, GetTitle().c_str())) != Answer::Yes) {
         SetModifiedFlag(false);
         return false;
     }
@@ -190,7 +173,7 @@ bool CWayDoc::SaveModified(const std::string& path, bool ask) {
 
 bool CWayDoc::QuerySaveModified() {
     if (!IsModified()) return true;
-    switch (thePrompt().AskYesNoCancel(FormatStr(kStrRouteChanged, GetTitle().c_str()))) {
+    switch (GetPrompt().AskYesNoCancel(FormatStr(kStrRouteChanged, GetTitle().c_str()))) {
         case Answer::Yes:
             return DoFileSave();
         case Answer::No:

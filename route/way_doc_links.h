@@ -4,6 +4,9 @@
 // present; an empty entry does what its comment says.
 
 #include <functional>
+#include <string>
+
+#include "locations/location.h"
 
 class CWayDoc;
 
@@ -25,7 +28,21 @@ struct WayDocLinks {
     // After opening, while the scanned map is shown: centre it on the route.
     // Empty: nothing.
     std::function<void(CWayDoc&)> centreScannedMap;
-};
+    // After opening, before the views are updated: a window that shows a
+    // track goes back to the flight log. Empty: nothing.
+    std::function<void()> leaveTrackViews;
 
-// The links of the running program (all empty until filled).
-WayDocLinks& theWayDocLinks();
+    // ---- the settings ------------------------------------------------------------
+    // A new or opened route forgets the map centre of the last one. Empty: nothing.
+    std::function<void()> clearMapCentre;
+    // The home airfield a new route starts with. Empty: an empty location.
+    std::function<CLocation()> homeAirfield;
+    // A route was opened or saved under a new name. Empty: nothing.
+    std::function<void(const std::string& path)> addRecentFile;
+    // Where "Speichern unter" starts for a route without a file. Empty: the
+    // program directory.
+    std::function<std::string()> saveDirectory;
+    // Raises the altitudes in feet to the safe altitudes over the terrain
+    // (route option RTE_SAFE_ALTITUDE). Empty: the altitudes stay.
+    std::function<void(CWayDoc&)> applySafeAltitudes;
+};

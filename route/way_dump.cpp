@@ -1,5 +1,7 @@
 #include "route/way_dump.h"
 
+#include "core/units.h"
+
 #include "locations/location_types.h"
 #include "platform/numtext.h"
 #include "route/way_doc.h"
@@ -42,7 +44,7 @@ std::string orDash(const std::string& text) { return text.empty() ? "-" : text; 
 
 std::string RouteOptionNames(unsigned options) { return bitNames(options, kOptions); }
 
-std::string DescribeWayPoint(const CWayPoint& wp) {
+std::string DescribeWayPoint(const CWayPoint& wp, int distanceUnit) {
     const std::string type = TypeDisplayName(wp.GetType());
     const std::string position = wp.IsValid() ? strFormat("%.6f\t%.6f", wp.m_dLat, wp.m_dLon) : "-\t-";
     const std::string altitude =
@@ -51,7 +53,7 @@ std::string DescribeWayPoint(const CWayPoint& wp) {
             : strFormat("%d %s", wp.GetPlannedAltitude(), orDash(UnitName(wp.GetAltitudeUnit())).c_str());
     return strFormat("%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s", orDash(wp.GetName()).c_str(), orDash(wp.GetIdent()).c_str(),
                      orDash(type).c_str(), position.c_str(), altitude.c_str(), bitNames(wp.GetMarks(), kMarks).c_str(),
-                     orDash(wp.GetBearing(0).Text()).c_str(), orDash(wp.GetBearing(1).Text()).c_str());
+                     orDash(wp.GetBearing(0).Text(distanceUnit)).c_str(), orDash(wp.GetBearing(1).Text(distanceUnit)).c_str());
 }
 
 std::vector<std::string> DumpRoute(const CWayDoc& doc) {
@@ -66,12 +68,12 @@ std::vector<std::string> DumpRoute(const CWayDoc& doc) {
     lines.push_back(strFormat("Aktiver Wegpunkt: %d", doc.GetActive()));
     lines.push_back(strFormat("Strecke: %s", orDash(doc.GetRouteText()).c_str()));
     for (int i = 0; i < doc.GetCount(); ++i)
-        lines.push_back(strFormat("%d\t%s", i + 1, DescribeWayPoint(doc.GetWayPoint(i)).c_str()));
+        lines.push_back(strFormat("%d\t%s", i + 1, DescribeWayPoint(doc.GetWayPoint(i), doc.Units().m_nDistance).c_str()));
     if (doc.HasOption(RTE_ALTERNATES)) {
         for (int which = 1; which <= 2; ++which) {
             CWayPoint alternate;
             doc.GetAlternate(which, alternate);
-            lines.push_back(strFormat("Ausweichflugplatz %d:\t%s", which, DescribeWayPoint(alternate).c_str()));
+            lines.push_back(strFormat("Ausweichflugplatz %d:\t%s", which, DescribeWayPoint(alternate, doc.Units().m_nDistance).c_str()));
         }
     } else {
         lines.push_back("Ausweichflugplätze: keine");

@@ -13,7 +13,7 @@ class CWayPoint;
 // decimal degrees (6 decimals, "-" without a position), planned altitude
 // with its unit ("-" without one), marks (WPT_ names joined by "+", "-"
 // without marks), then both radio bearings as text ("-" without one).
-std::string DescribeWayPoint(const CWayPoint& wp);
+std::string DescribeWayPoint(const CWayPoint& wp, int distanceUnit);
 
 // The names of the route options that are set, joined by "+"; "-" for none.
 std::string RouteOptionNames(unsigned options);

@@ -82,9 +82,9 @@ CWayDoc::ReadResult CWayDoc::Load(CArchive& ar, ReadMode mode) {
         // a conversion the user declined.
         bool convert = true;
         if (mode == ReadMode::Ask)
-            convert = thePrompt().AskYesNo(FormatStr(kStrRouteOldFormat, GetTitle().c_str())) == Answer::Yes;
+            convert = GetPrompt().AskYesNo(FormatStr(kStrRouteOldFormat, GetTitle().c_str())) == Answer::Yes;
         if (!convert || version == 0) {
-            if (mode == ReadMode::Ask) thePrompt().Message(LoadStr(kStrRouteNotRead), MessageKind::Warning);
+            if (mode == ReadMode::Ask) GetPrompt().Message(LoadStr(kStrRouteNotRead), MessageKind::Warning);
             ResetHeader();
             return ReadResult::Declined;
         }
@@ -112,7 +112,7 @@ CWayDoc::ReadResult CWayDoc::Load(CArchive& ar, ReadMode mode) {
     // The oldest versions knew no route options.
     if (version < 3) ResetHeader();
 
-    CQuickFind* index = version <= 2 ? RouteNameIndex() : nullptr;
+    CQuickFind* index = version <= 2 ? NameIndex() : nullptr;
     m_WayPoints.reserve(static_cast<size_t>(count));
     for (int64_t i = 0; i < count; ++i) {
         CWayPoint wp;
@@ -120,7 +120,7 @@ CWayDoc::ReadResult CWayDoc::Load(CArchive& ar, ReadMode mode) {
         // Old files may name a place differently: the database's name and
         // region win for the same place.
         CLocation found;
-        if (index && FindWayPointInDatabase(*index, wp, found)) {
+        if (index && FindWayPointInDatabase(*index, wp, found, Units().m_nPositionFormat)) {
             wp.SetName(found.GetName());
             wp.SetRegion(found.GetRegion());
         }
@@ -139,7 +139,7 @@ CWayDoc::ReadResult CWayDoc::Load(CArchive& ar, ReadMode mode) {
 }
 
 void CWayDoc::ApplyReadTransforms() {
-    const WayDocLinks& links = theWayDocLinks();
+    const WayDocLinks& links = m_Links;
     if (HasOption(RTE_CLIMB_DESCENT) && links.rebuildClimbDescent && !links.rebuildClimbDescent(*this))
         SetOption(RTE_CLIMB_DESCENT, false);
     if (HasOption(RTE_GREAT_CIRCLE) && links.refreshGreatCircle && !links.refreshGreatCircle(*this))

@@ -1,6 +1,5 @@
 #include "route/way_lookup.h"
 
-#include "core/init_doc.h"
 #include "locations/quick_find.h"
 #include "route/way_point.h"
 
@@ -25,13 +24,7 @@ bool searchRun(CQuickFind& index, const std::string& text, Match match) {
 
 }  // namespace
 
-CQuickFind* RouteNameIndex() {
-    CInitDoc* settings = theInitDoc();
-    if (!settings || settings->QuickFind().Names().Count() == 0) return nullptr;
-    return &settings->QuickFind();
-}
-
-bool FindWayPointInDatabase(CQuickFind& index, const CLocation& waypoint, CLocation& found) {
+bool FindWayPointInDatabase(CQuickFind& index, const CLocation& waypoint, CLocation& found, int positionFormat) {
     std::string text = waypoint.GetName();
     int ignored = 0;
     if (!index.Find(text, false, ignored)) {
@@ -41,7 +34,7 @@ bool FindWayPointInDatabase(CQuickFind& index, const CLocation& waypoint, CLocat
     }
     return searchRun(index, text, [&](const CLocation& loc) {
         if (loc.GetType() != waypoint.GetType() || !loc.IsValid() || !waypoint.IsValid()) return false;
-        if (!loc.IsSamePosition(waypoint)) return false;
+        if (!loc.IsSamePosition(waypoint, positionFormat)) return false;
         found = loc;
         return true;
     });

@@ -9,15 +9,11 @@
 class CQuickFind;
 class CRadioBearing;
 
-// The name index of the settings, when there are settings and the index
-// holds any name; nullptr otherwise.
-CQuickFind* RouteNameIndex();
-
 // The database entry of a waypoint's location: looked up by its name (when
 // the name is not in the index, by the text before its first blank); the
 // first entry of the same type at the same position (as the position format
 // shows it) is the one. `found` gets its region name as region text.
-bool FindWayPointInDatabase(CQuickFind& index, const CLocation& waypoint, CLocation& found);
+bool FindWayPointInDatabase(CQuickFind& index, const CLocation& waypoint, CLocation& found, int positionFormat);
 
 // The station of a radio bearing, looked up by its name: the first entry
 // with the bearing's frequency, else the first radio beacon, with a valid

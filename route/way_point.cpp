@@ -33,9 +33,8 @@ bool CRadioBearing::SetFromStation(const CLocation& station, const CLatLon& wayp
     return true;
 }
 
-std::string CRadioBearing::Text() const {
+std::string CRadioBearing::Text(int unit) const {
     if (!IsSet()) return std::string();
-    const int unit = theDimDoc()->m_nDistance;
     const double distance = ConvertLength(m_nDistance / 10.0, DIM_NM, unit);
     std::string text = strFormat("%03d/%4.1f%s FROM %s", m_nBearing, distance, UnitName(unit), m_strStation.c_str());
     const double frequency = m_nFrequency / 1000.0;
@@ -75,9 +74,9 @@ void CRadioBearing::Read(CArchive& ar) {
 
 // ---- waypoint ------------------------------------------------------------------------------
 
-CWayPoint::CWayPoint() { m_nAltUnit = theDimDoc()->m_nAltitude; }
+CWayPoint::CWayPoint(int altitudeUnit) { m_nAltUnit = static_cast<int16_t>(altitudeUnit); }
 
-CWayPoint::CWayPoint(const CLocation& location) : CWayPoint() { SetLocation(location); }
+CWayPoint::CWayPoint(const CLocation& location, int altitudeUnit) : CWayPoint(altitudeUnit) { SetLocation(location); }
 
 CWayPoint CWayPoint::FromPackedWayPoint(const PackedWayPoint& packed) {
     CArchive ar(std::vector<uint8_t>(packed.begin(), packed.end()));

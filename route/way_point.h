@@ -48,9 +48,9 @@ public:
 
     // "123/12.3NM FROM DKB (114.200 MHz)" for VHF stations,
     // "275/ 8.0NM FROM FW (  404 kHz) QDM: 095" for NDBs, with the distance
-    // in the preferred distance unit. A frequency in neither band gives the
-    // text without the frequency; no bearing gives an empty text.
-    std::string Text() const;
+    // in `distanceUnit` (the preferred one). A frequency in neither band
+    // gives the text without the frequency; no bearing gives an empty text.
+    std::string Text(int distanceUnit) const;
 
     // Where the station lies, found back from the waypoint: the reciprocal
     // of the bearing made true with the waypoint's variation, at the stored
@@ -70,11 +70,12 @@ public:
     static constexpr size_t kPackedSize = 146;
     static constexpr size_t kWayPartSize = 74;
 
-    // A new waypoint on an empty location: planned altitude 0 in the
-    // preferred altitude unit, all other waypoint fields 0, no bearings.
-    CWayPoint();
+    // A new waypoint on an empty location: planned altitude 0 in
+    // `altitudeUnit` (the caller passes the preferred one), all other
+    // waypoint fields 0, no bearings.
+    explicit CWayPoint(int altitudeUnit = DIM_FEET);
     // A new waypoint on a copy of `location`.
-    explicit CWayPoint(const CLocation& location);
+    explicit CWayPoint(const CLocation& location, int altitudeUnit = DIM_FEET);
 
     static CWayPoint FromPackedWayPoint(const PackedWayPoint& packed);
     PackedWayPoint ToPackedWayPoint() const;

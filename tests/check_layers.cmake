@@ -6,7 +6,8 @@ file(GLOB_RECURSE files
      ${ROOT}/route/*.h ${ROOT}/route/*.cpp ${ROOT}/aircraft/*.h ${ROOT}/aircraft/*.cpp
      ${ROOT}/views/*.h ${ROOT}/views/*.cpp ${ROOT}/terrain/*.h ${ROOT}/terrain/*.cpp
      ${ROOT}/maps/*.h ${ROOT}/maps/*.cpp ${ROOT}/gps/*.h ${ROOT}/gps/*.cpp
-     ${ROOT}/tracks/*.h ${ROOT}/tracks/*.cpp)
+     ${ROOT}/tracks/*.h ${ROOT}/tracks/*.cpp ${ROOT}/airspace/*.h ${ROOT}/airspace/*.cpp
+     ${ROOT}/shell/*.h ${ROOT}/shell/*.cpp)
 set(bad)
 foreach(f IN LISTS files)
   if(f MATCHES "/ui/" OR f MATCHES "/platform/qt/")

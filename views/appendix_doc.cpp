@@ -35,14 +35,3 @@ void CAppendixDoc::Serialize(CArchive& ar) {
     }
     for (auto& text : m_szText) ar.IoRaw(text, sizeof text);
 }
-
-namespace {
-CAppendixDoc* currentAppendixDoc = nullptr;
-}
-
-CAppendixDoc* theAppendixDoc() {
-    static CAppendixDoc defaults;
-    return currentAppendixDoc ? currentAppendixDoc : &defaults;
-}
-
-void SetAppendixDoc(CAppendixDoc* doc) { currentAppendixDoc = doc; }

@@ -32,6 +32,3 @@ public:
 private:
     uint8_t m_szText[3][81];  // Windows-1252, kept byte for byte
 };
-
-CAppendixDoc* theAppendixDoc();
-void SetAppendixDoc(CAppendixDoc* doc);

@@ -114,7 +114,7 @@ std::string CCourseView::FileLineText() const {
 }
 
 std::string CCourseView::DateText() const {
-    return ViewDateLine();
+    return ViewDateLine(Presets());
 }
 
 // ---- layout ------------------------------------------------------------------------------------
@@ -161,7 +161,7 @@ void CCourseView::LayoutColumns(Canvas& dc, bool print) {
     nameWidth = std::max(nameWidth, 4 * g);
     const int headerEnd = m_nNameX + width(FileLineText()) + width(DateText());
 
-    const bool metres = theDimDoc()->m_nDistance == DIM_METER;
+    const bool metres = Units().m_nDistance == DIM_METER;
     int edge = m_nNameX + nameWidth;
     int last = kColName;
     auto place = [&](int column, int gaps) {
@@ -204,7 +204,7 @@ void CCourseView::LayoutColumns(Canvas& dc, bool print) {
         m_nWindEdge[layer] = windEdge;
     }
     m_nWindUnitX = windEdge + g;
-    const std::string unitText = strFormat(kAppendixWindUnit, UnitName(theDimDoc()->m_nWind));
+    const std::string unitText = strFormat(kAppendixWindUnit, UnitName(Units().m_nWind));
     const int excess = m_nWindUnitX + g + width(unitText) - m_nRuleEndX;
     if (excess > 0) {
         const int e = static_cast<int>((excess + g) * 0.125);
@@ -232,7 +232,7 @@ void CCourseView::DrawTableHead(Canvas& dc, int& y, int& lastRule, bool print) {
     y += lh;
 
     dc.SetFont(m_NormalFont);
-    const CourseUnits units = CourseUnits::Preferred();
+    const CourseUnits units = CourseUnits::Preferred(Units());
     if (print)
         PutTextRight(dc, ColumnEdge(kColMinAlt), y, UnitName(units.altitude));
     else
@@ -309,7 +309,7 @@ void CCourseView::Report(const std::string& message) {
     if (m_bPrinting) return;
     if (std::find(m_Reported.begin(), m_Reported.end(), message) != m_Reported.end()) return;
     m_Reported.push_back(message);
-    thePrompt().Message(message, MessageKind::Warning);
+    ViewPrompt().Message(message, MessageKind::Warning);
 }
 
 int CCourseView::Body(Canvas& dc, int& startRow, int& y, int printing, int drawing) {
@@ -348,7 +348,7 @@ int CCourseView::Body(Canvas& dc, int& startRow, int& y, int printing, int drawi
     calc.ComputeAlternateLegs();
     if (startRow == 0) m_Running = CourseRunning();
 
-    const CourseUnits units = CourseUnits::Preferred();
+    const CourseUnits units = CourseUnits::Preferred(Units());
     for (int i = std::max(startRow, 0); i < rows; ++i) {
         RowSource source;
         if (!fetchRow(*route, calc, alternates, i, source)) continue;
@@ -381,9 +381,9 @@ int CCourseView::Body(Canvas& dc, int& startRow, int& y, int printing, int drawi
     if (startRow < rows && route->HasOption(RTE_ALTERNATES) && n > 0) DrawTotal(dc, y, lastRule, print);
     calc.RestoreModified();
 
-    if (theAppendixDoc()->IsOn()) {
+    if (AppendixSettings().IsOn()) {
         calc.Prepare(*plane);
-        const CLoadDoc& load = *theLoadDoc();
+        const CLoadDoc& load = CurrentLoad();
         int more = 0;
         if (calc.Compute(*plane, CurrentWeather(), load))
             more = DrawAppendix(dc, y, *plane);
@@ -403,8 +403,8 @@ int CCourseView::DrawAppendix(Canvas& dc, int& y, const CPlane&) {
     const int lh = LineHeight();
     const std::string destination =
         route->GetCount() > 0 ? route->GetWayPoint(route->GetCount() - 1).GetName() : "";
-    const CourseAppendix a = BuildCourseAppendix(*theAppendixDoc(), route->GetCalc().GetResults(),
-                                                 CurrentWeather(), CourseUnits::Preferred(), destination);
+    const CourseAppendix a = BuildCourseAppendix(AppendixSettings(), route->GetCalc().GetResults(),
+                                                 CurrentWeather(), CourseUnits::Preferred(Units()), destination);
     if (m_bPrinting && PageFull(y, a.NeededLines())) return 1;
 
     y += lh;
@@ -487,7 +487,7 @@ std::vector<std::string> CCourseView::TextTable(bool printForm) {
     if (!route) return out;
     out.push_back(FileLineText());
 
-    const CourseUnits units = CourseUnits::Preferred();
+    const CourseUnits units = CourseUnits::Preferred(Units());
     std::vector<TextLine> lines;
     TextLine heading;
     for (int c = 0; c < kCourseColumns; ++c) heading.cells.cells[static_cast<size_t>(c)] = CourseHeading(c);
@@ -532,12 +532,12 @@ std::vector<std::string> CCourseView::TextTable(bool printForm) {
         }
         calc.RestoreModified();
 
-        if (theAppendixDoc()->IsOn()) {
+        if (AppendixSettings().IsOn()) {
             calc.Prepare(*plane);
-            const CLoadDoc& load = *theLoadDoc();
+            const CLoadDoc& load = CurrentLoad();
             if (calc.Compute(*plane, CurrentWeather(), load)) {
                 const std::string destination = n > 0 ? route->GetWayPoint(n - 1).GetName() : "";
-                const CourseAppendix a = BuildCourseAppendix(*theAppendixDoc(), calc.GetResults(),
+                const CourseAppendix a = BuildCourseAppendix(AppendixSettings(), calc.GetResults(),
                                                              CurrentWeather(), units, destination);
                 if (a.winds) {
                     std::string labels = kAppendixWindTitle;

@@ -29,7 +29,7 @@ class CAppendixDoc;
 
 class CCourseView : public CRouteTextView {
 public:
-    // The route to show; nullptr shows the current route (theWayDoc()).
+    // The route to show; nullptr shows the route of the view's documents.
     explicit CCourseView(CWayDoc* route = nullptr);
 
     // The route changed: warnings are shown again on the next update.

@@ -74,8 +74,7 @@ bool CourseColumnShown(int column, bool print) {
     }
 }
 
-CourseUnits CourseUnits::Preferred() {
-    const CDimDoc& dim = *theDimDoc();
+CourseUnits CourseUnits::Preferred(const CDimDoc& dim) {
     CourseUnits u;
     u.altitude = dim.m_nAltitude;
     u.distance = dim.m_nDistance;
@@ -118,14 +117,14 @@ CourseRowText CourseRowCells(const CWayPoint& wp, CourseRowKind kind, const CRou
         row.belowMinimum = true;
 
     for (int b = 0; b < 2; ++b)
-        if (wp.GetBearing(b).IsSet()) row.bearings.push_back(wp.GetBearing(b).Text());
+        if (wp.GetBearing(b).IsSet()) row.bearings.push_back(wp.GetBearing(b).Text(units.distance));
 
     if (kind == CourseRowKind::Departure) {
         // The departure has no leg: only its planned altitude.
         if (wp.GetPlannedAltitude() != NOVALUE_ALTITUDE)
             c[kColAltitude] =
-                strFormat("%5ld", roundHalfUp(theDimDoc()->ConvertToPref(
-                                      PARAM_ALTITUDE, wp.GetPlannedAltitude(), wp.GetAltitudeUnit())));
+                strFormat("%5ld", roundHalfUp(ConvertLength(wp.GetPlannedAltitude(), wp.GetAltitudeUnit(),
+                                                            units.altitude)));
         return row;
     }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class CDimDoc;
 struct CRouteLeg;
 class CLocation;
 class CWayPoint;
@@ -49,8 +50,8 @@ struct CourseUnits {
     int wind = 0;
     int fuel = 0;
     int speed = 0;  // belongs to the distance unit: km/h, mph or kt
-    // The preferred units of the settings in use (theDimDoc()).
-    static CourseUnits Preferred();
+    // The preferred units of the settings `dim`.
+    static CourseUnits Preferred(const CDimDoc& dim);
 };
 
 // The sums the table carries from row to row (and from page to page).

@@ -26,14 +26,3 @@ void CFontDoc::Serialize(CArchive& ar) {
     ar.IoRaw(m_szFace, sizeof m_szFace);
     ar.Io(m_nSize);
 }
-
-namespace {
-CFontDoc* currentFontDoc = nullptr;
-}
-
-CFontDoc* theFontDoc() {
-    static CFontDoc defaults;
-    return currentFontDoc ? currentFontDoc : &defaults;
-}
-
-void SetFontDoc(CFontDoc* doc) { currentFontDoc = doc; }

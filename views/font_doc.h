@@ -24,6 +24,3 @@ private:
     uint8_t m_szFace[64];  // Windows-1252, NUL-terminated; kept byte for byte
     int16_t m_nSize = 10;
 };
-
-CFontDoc* theFontDoc();
-void SetFontDoc(CFontDoc* doc);

@@ -32,16 +32,14 @@ struct SheetUnits {
     int runway = DIM_METER;
     int altitude = DIM_FEET;
 
-    static SheetUnits Preferred() {
+    static SheetUnits Preferred(const CDimDoc& dim) {
         SheetUnits u;
-        if (const CDimDoc* dim = theDimDoc()) {
-            u.mass = dim->m_nMass;
-            u.fuel = dim->m_nFuel;
-            u.arm = dim->m_nArm;
-            u.distance = dim->m_nDistance;
-            u.runway = dim->m_nRunway;
-            u.altitude = dim->m_nAltitude;
-        }
+        u.mass = dim.m_nMass;
+        u.fuel = dim.m_nFuel;
+        u.arm = dim.m_nArm;
+        u.distance = dim.m_nDistance;
+        u.runway = dim.m_nRunway;
+        u.altitude = dim.m_nAltitude;
         return u;
     }
     double Mass(double kg) const { return ConvertMass(kg, DIM_KG, mass); }
@@ -266,19 +264,19 @@ std::string ViewFileLine(const CWayDoc* route, const CPlane* plane) {
     return strFormat("Datei: %s   Flugzeug: %s", title.c_str(), name.c_str());
 }
 
-std::string ViewDateLine() {
-    const CCalcDoc* calc = theCalcDoc();
-    const CCalcDoc::Date date = calc ? calc->GetFlightDate() : CCalcDoc::Date{1, 1, 2000};
+std::string ViewDateLine(const CCalcDoc& presets) {
+    const CCalcDoc::Date date = presets.GetFlightDate();
     return strFormat("Datum: %02d.%02d.%04d", date.day, date.month, date.year);
 }
 
-FuelSheet BuildFuelSheet(CWayDoc& route, const CPlane* plane, const CMetDoc& weather, const CLoadDoc& load) {
+FuelSheet BuildFuelSheet(CWayDoc& route, const CPlane* plane, const CMetDoc& weather, const CLoadDoc& load,
+                         const CDimDoc& units, const CCalcDoc& presets) {
     FuelSheet sheet;
     sheet.fileLine = ViewFileLine(&route, plane);
-    sheet.dateLine = ViewDateLine();
+    sheet.dateLine = ViewDateLine(presets);
     if (!plane) return sheet;
 
-    const SheetUnits u = SheetUnits::Preferred();
+    const SheetUnits u = SheetUnits::Preferred(units);
     CRouteCalc& calc = route.GetCalc();
     calc.Prepare(*plane);
     const bool complete = calc.Compute(*plane, weather, load) != 0;

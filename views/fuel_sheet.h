@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+class CCalcDoc;
+class CDimDoc;
 class CWayDoc;
 class CPlane;
 class CMetDoc;
@@ -64,7 +66,8 @@ struct FuelSheet {
 // and the settings in use (units, presets) and lays out the sheet. Without
 // an aircraft the sheet has only its header lines. The route's modified
 // flag is left as it was.
-FuelSheet BuildFuelSheet(CWayDoc& route, const CPlane* plane, const CMetDoc& weather, const CLoadDoc& load);
+FuelSheet BuildFuelSheet(CWayDoc& route, const CPlane* plane, const CMetDoc& weather, const CLoadDoc& load,
+                         const CDimDoc& units, const CCalcDoc& presets);
 
 // The sheet as plain text: rows in aligned columns, the scale as a bar of
 // characters.
@@ -73,4 +76,4 @@ std::vector<std::string> FuelSheetText(const FuelSheet& sheet);
 // "Datei: %s   Flugzeug: %s" and "Datum: %02d.%02d.%04d" of the first line
 // of the flight log and the fuel sheet; "Fehlt" without an aircraft.
 std::string ViewFileLine(const CWayDoc* route, const CPlane* plane);
-std::string ViewDateLine();
+std::string ViewDateLine(const CCalcDoc& presets);

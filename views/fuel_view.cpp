@@ -29,7 +29,7 @@ void CFuelView::PrepareDC(Canvas& dc) {
     CTextViewTool::PrepareDC(dc);
     m_nPageHeight = GetPageSize(dc).cy;
     if (CWayDoc* route = Route())
-        m_Sheet = BuildFuelSheet(*route, Plane(), CurrentWeather(), CurrentLoad());
+        m_Sheet = BuildFuelSheet(*route, Plane(), CurrentWeather(), CurrentLoad(), Units(), Presets());
     else
         m_Sheet = FuelSheet();
     const Font previous = dc.CurrentFont();

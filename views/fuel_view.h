@@ -19,7 +19,7 @@ class CWayDoc;
 
 class CFuelView : public CRouteTextView {
 public:
-    // The route to show; nullptr shows the current route (theWayDoc()).
+    // The route to show; nullptr shows the route of the view's documents.
     explicit CFuelView(CWayDoc* route = nullptr);
 
     void CreateViewFonts(Canvas& dc) override;

@@ -6,12 +6,12 @@
 #include "route/way_doc.h"
 
 CWayDoc* CRouteTextView::Route() const {
-    return m_pRoute ? m_pRoute : theWayDoc();
+    return m_pRoute ? m_pRoute : Documents().route;
 }
 
 const CPlane* CRouteTextView::Plane() const {
     if (m_pPlane) return m_pPlane;
-    const CPlaneDoc* planes = thePlaneDoc();
+    const CPlaneDoc* planes = Documents().planes;
     return planes ? planes->GetCurrentPlane() : nullptr;
 }
 
@@ -20,14 +20,14 @@ bool CRouteTextView::GetRouteEnds(std::string& first, std::string& last) const {
     return route && route->GetRouteEnds(first, last);
 }
 
-const CMetDoc& CRouteTextView::CurrentWeather() {
+const CMetDoc& CRouteTextView::CurrentWeather() const {
     static const CMetDoc calm;
-    const CMetDoc* met = theMetDoc();
+    const CMetDoc* met = Documents().weather;
     return met ? *met : calm;
 }
 
-const CLoadDoc& CRouteTextView::CurrentLoad() {
+const CLoadDoc& CRouteTextView::CurrentLoad() const {
     static const CLoadDoc none;
-    const CLoadDoc* load = theLoadDoc();
+    const CLoadDoc* load = Documents().load;
     return load ? *load : none;
 }

@@ -14,11 +14,11 @@ class CLoadDoc;
 
 class CRouteTextView : public CTextViewTool {
 public:
-    // The route to show; nullptr shows the current route (theWayDoc()).
+    // The route to show; nullptr shows the route of the view's documents.
     explicit CRouteTextView(CWayDoc* route) : m_pRoute(route) {}
 
     // The aircraft to compute with; nullptr (the default) takes the current
-    // aircraft of the aircraft database. The aircraft must outlive its use.
+    // aircraft of the documents' aircraft database. The aircraft must outlive its use.
     void SetPlane(const CPlane* plane) { m_pPlane = plane; }
 
     bool HasDocument() const override { return Route() != nullptr; }
@@ -27,10 +27,10 @@ public:
 protected:
     CWayDoc* Route() const;
     const CPlane* Plane() const;
-    // The weather and load in use; calm weather and the default load when
-    // none is installed.
-    static const CMetDoc& CurrentWeather();
-    static const CLoadDoc& CurrentLoad();
+    // The weather and load of the documents; calm weather and the default
+    // load when there are none.
+    const CMetDoc& CurrentWeather() const;
+    const CLoadDoc& CurrentLoad() const;
 
 private:
     CWayDoc* m_pRoute;

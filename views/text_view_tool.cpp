@@ -9,6 +9,10 @@
 #include "platform/encoding.h"
 #include "platform/numtext.h"
 #include "platform/prompt.h"
+#include "core/calc_doc.h"
+#include "core/units.h"
+#include "route/way_doc.h"
+#include "views/appendix_doc.h"
 #include "views/font_doc.h"
 
 namespace {
@@ -21,11 +25,6 @@ constexpr int kLeftMargin = 130;    // 13 mm
 // they are taken as the nearest size that still lays out.
 constexpr int kMinFontSize = 1;
 constexpr int kMaxFontSize = 1000;
-
-RouteEndsProvider& routeEndsProvider() {
-    static RouteEndsProvider provider;
-    return provider;
-}
 
 // Stands in for the user's prompt while a body runs: a body may lay out
 // during a repaint, so nothing may open a message box there. Messages are
@@ -71,11 +70,30 @@ int truncateToInt(double v) {
 
 }  // namespace
 
-void SetRouteEndsProvider(RouteEndsProvider provider) { routeEndsProvider() = std::move(provider); }
-
 bool CTextViewTool::GetRouteEnds(std::string& first, std::string& last) const {
-    const RouteEndsProvider& provider = routeEndsProvider();
-    return provider && provider(first, last);
+    return m_Docs.route && m_Docs.route->GetRouteEnds(first, last);
+}
+
+const CFontDoc& CTextViewTool::FontSettings() const {
+    static const CFontDoc defaults;
+    return m_Docs.font ? *m_Docs.font : defaults;
+}
+
+const CDimDoc& CTextViewTool::Units() const { return m_Docs.units ? *m_Docs.units : CDimDoc::StandardUnits(); }
+
+const CCalcDoc& CTextViewTool::Presets() const {
+    static const CCalcDoc defaults;
+    return m_Docs.presets ? *m_Docs.presets : defaults;
+}
+
+const CAppendixDoc& CTextViewTool::AppendixSettings() const {
+    static const CAppendixDoc defaults;
+    return m_Docs.appendix ? *m_Docs.appendix : defaults;
+}
+
+Prompt& CTextViewTool::ViewPrompt() const {
+    if (m_pBodyPrompt) return *m_pBodyPrompt;
+    return m_Docs.prompt ? *m_Docs.prompt : SilentPrompt();
 }
 
 // ---- preparation and passes ---------------------------------------------------
@@ -110,8 +128,13 @@ void CTextViewTool::MeasureForScreen(Canvas& dc) {
 }
 
 int CTextViewTool::RunBody(Canvas& dc, int& startRow, int& y, bool drawing) {
-    WarningCollector collector(*this, thePrompt());
-    PromptScope scope(collector);
+    WarningCollector collector(*this, m_Docs.prompt ? *m_Docs.prompt : SilentPrompt());
+    struct Restore {
+        Prompt*& slot;
+        Prompt* previous;
+        ~Restore() { slot = previous; }
+    } restore{m_pBodyPrompt, m_pBodyPrompt};
+    m_pBodyPrompt = &collector;
     const Font font = dc.CurrentFont();
     m_bDrawing = drawing ? 1 : 0;
     const int more = Body(dc, startRow, y, m_bPrinting, m_bDrawing);
@@ -327,9 +350,9 @@ std::pair<int, int> CTextViewTool::FitScale(int a, int b, int c, int d, int e, i
 }
 
 void CTextViewTool::SetupFonts(Canvas& dc) {
-    const CFontDoc* doc = theFontDoc();
-    m_szFontFace = doc->GetFace();
-    m_nFontSize = static_cast<int16_t>(std::clamp<int>(doc->GetSize(), kMinFontSize, kMaxFontSize));
+    const CFontDoc& doc = FontSettings();
+    m_szFontFace = doc.GetFace();
+    m_nFontSize = static_cast<int16_t>(std::clamp<int>(doc.GetSize(), kMinFontSize, kMaxFontSize));
     const int pixels = static_cast<int>(dc.Device().dpiY * m_nFontSize * 0.013888888888888888);
     // Device y grows downward, logical y upward: the height comes out
     // negative, which asks for the character height.

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/canvas.h"
+#include "views/view_documents.h"
 #include "platform/string_table.h"
 
 // Pagination stops after this many pages, whatever the body answers.
@@ -88,7 +89,7 @@ public:
     virtual bool HasDocument() const { return true; }
     // The names of the route's first and last waypoint for the page header;
     // false when the route has no waypoint. The base asks the provider set
-    // with SetRouteEndsProvider.
+    // with the route of its documents.
     virtual bool GetRouteEnds(std::string& first, std::string& last) const;
 
     // ---- page header and footer ----------------------------------------------
@@ -179,6 +180,19 @@ public:
     // their measures.
     void SetupFonts(Canvas& dc);
 
+    // ---- documents ----------------------------------------------------------------
+    // What the view reads (see ViewDocuments); set before the first update.
+    void SetDocuments(const ViewDocuments& documents) { m_Docs = documents; }
+    const ViewDocuments& Documents() const { return m_Docs; }
+    // The settings in use, or their defaults.
+    const CFontDoc& FontSettings() const;
+    const CDimDoc& Units() const;
+    const CCalcDoc& Presets() const;
+    const CAppendixDoc& AppendixSettings() const;
+    // Where the view tells the user something: while a body runs, its
+    // warnings (see RecordWarning); otherwise the documents' prompt.
+    Prompt& ViewPrompt() const;
+
     // ---- warnings -------------------------------------------------------------
     // Keeps a message for the user, shown once after the next update. The
     // same text is kept once.
@@ -250,11 +264,10 @@ private:
     int LayoutPage(Canvas& dc, int& startRow, bool draw);
     int RunBody(Canvas& dc, int& startRow, int& y, bool drawing);
 
-    bool m_bPageQuestioned = false;  // PageFull was asked on this page
+    ViewDocuments m_Docs;
+    Prompt* m_pBodyPrompt = nullptr;  // the warning collector while a body runs
+    bool m_bPageQuestioned = false;   // PageFull was asked on this page
     std::vector<std::string> m_Warnings;
 };
 
-// Where the page header takes the route's first and last waypoint names.
-// The route sets it; without one the header has no flight line.
-using RouteEndsProvider = std::function<bool(std::string& first, std::string& last)>;
-void SetRouteEndsProvider(RouteEndsProvider provider);
+

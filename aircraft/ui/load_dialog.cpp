@@ -12,11 +12,6 @@
 #include "aircraft/ui/load_arms_dialog.h"
 #include "aircraft/ui/load_tanks_dialog.h"
 #include "aircraft/ui/plane_dialog.h"
-#include "core/document_set.h"
-#include "core/init_doc.h"
-#include "core/ui/command_registry.h"
-#include "core/ui/main_frame.h"
-#include "views/ui/text_view_widget.h"
 
 namespace {
 
@@ -117,18 +112,4 @@ void CLoadDialog::Apply() {
     }
     load_.SetValues(values);
     load_.SetModifiedFlag();
-}
-
-void RegisterLoadCommands(CMainFrame& frame, CDocumentSet& documents) {
-    CLoadDoc& load = documents.Init().Load();
-    theCommands().Register(ID_LOAD, [&frame, &load] {
-        CLoadDialog dialog(load, QApplication::activeWindow());
-        if (dialog.exec() != QDialog::Accepted) return;
-        load.UpdateAllViews();
-        TextViewWidget::UpdateAllTextViews();
-        // The owner of the warnings decides whether there is a route to warn about.
-        if (frame.FrameQueries().showWarnings) frame.FrameQueries().showWarnings();
-    });
-    SetPlaneLoadEditors([](CPlane& plane, QWidget* parent) { return EditArms(parent, plane); },
-                        [](CPlane& plane, QWidget* parent) { return EditTanks(parent, plane); });
 }

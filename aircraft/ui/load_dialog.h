@@ -10,8 +10,6 @@
 #include "aircraft/load_doc.h"
 #include "core/ui/dim_dialog.h"
 
-class CDocumentSet;
-class CMainFrame;
 class QLineEdit;
 class QRadioButton;
 
@@ -41,8 +39,3 @@ private:
     int16_t maximal_ = 1;  // 1: "Maximal", 0: "Auslastung (%)"
     Controls c_{};
 };
-
-// Registers "Be&ladung..." with theCommands() and hands the editors of the
-// seat, baggage and tank data to the aircraft editor. `frame` and
-// `documents` must outlive the registration.
-void RegisterLoadCommands(CMainFrame& frame, CDocumentSet& documents);

@@ -11,13 +11,9 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "core/init_doc.h"
 #include "platform/prompt.h"
 
 namespace {
-
-PlaneRecordEditor armsEditor;
-PlaneRecordEditor tanksEditor;
 
 std::string textOf(const QLineEdit* edit) {
     return edit->text().toStdString();
@@ -31,9 +27,11 @@ QLabel* buddyLabel(const char* text, QWidget* buddy, QWidget* parent) {
 
 }  // namespace
 
-void SetPlaneLoadEditors(PlaneRecordEditor arms, PlaneRecordEditor tanks) {
-    armsEditor = std::move(arms);
-    tanksEditor = std::move(tanks);
+void CPlaneDialog::SetLoadEditors(PlaneRecordEditor arms, PlaneRecordEditor tanks) {
+    armsEditor_ = std::move(arms);
+    tanksEditor_ = std::move(tanks);
+    c_.arms->setEnabled(static_cast<bool>(armsEditor_));
+    c_.tanks->setEnabled(static_cast<bool>(tanksEditor_));
 }
 
 CPlaneDialog::CPlaneDialog(CPlaneDoc& doc, QWidget* parent)
@@ -178,12 +176,10 @@ CPlaneDialog::CPlaneDialog(CPlaneDoc& doc, QWidget* parent)
         c_.tanks = button("&Tank...", "plane.tanks");
         row->addStretch();
         layout->addLayout(row);
-        c_.arms->setEnabled(static_cast<bool>(armsEditor));
-        c_.tanks->setEnabled(static_cast<bool>(tanksEditor));
         connect(c_.flightPlan, &QPushButton::clicked, this, [this] { RunEditor(EditPlaneFlightPlanData); });
         connect(c_.runway, &QPushButton::clicked, this, [this] { RunEditor(EditPlaneRunwayTable); });
-        connect(c_.arms, &QPushButton::clicked, this, [this] { RunEditor(armsEditor); });
-        connect(c_.tanks, &QPushButton::clicked, this, [this] { RunEditor(tanksEditor); });
+        connect(c_.arms, &QPushButton::clicked, this, [this] { RunEditor(armsEditor_); });
+        connect(c_.tanks, &QPushButton::clicked, this, [this] { RunEditor(tanksEditor_); });
     }
 
     // List buttons, "&Fertig" and "Abbrechen".
@@ -400,7 +396,7 @@ bool CPlaneDialog::Add() {
     FillList();
     ShowPlane(shown_);
     UpdateButtons();
-    if (theInitDoc() && theInitDoc()->GetSignalOnSave()) thePrompt().Beep();
+    doc_.SignalSaved();
     c_.name->setFocus(Qt::OtherFocusReason);
     return true;
 }

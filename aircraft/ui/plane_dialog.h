@@ -14,17 +14,14 @@
 
 #include "aircraft/plane_doc.h"
 #include "aircraft/plane_form.h"
+#include "aircraft/ui/load_arms_dialog.h"
+#include "aircraft/ui/load_tanks_dialog.h"
 #include "aircraft/ui/plane_sub_dialogs.h"
 #include "core/ui/dim_dialog.h"
 
 class QLabel;
 class QLineEdit;
 class QListWidget;
-
-// The editors behind "Sitze/&Gepäck..." (seat and baggage arms) and "&Tank..."
-// (tank volumes and arms), provided by the load dialogs. A button without an
-// editor is disabled.
-void SetPlaneLoadEditors(PlaneRecordEditor arms, PlaneRecordEditor tanks);
 
 class CPlaneDialog : public CDimDialog {
     Q_OBJECT
@@ -66,6 +63,11 @@ public:
     // "Abbrechen" (also Escape and closing the window).
     void reject() override;
 
+    // The editors behind "Sitze/&Gepäck..." (seat and baggage arms) and
+    // "&Tank..." (tank volumes and arms): the load dialogs' editors unless
+    // replaced. A button without an editor is disabled.
+    void SetLoadEditors(PlaneRecordEditor arms, PlaneRecordEditor tanks);
+
 protected:
     // "&Fertig": stores the shown entry; refuses when its fields fail.
     bool Validate() override;
@@ -89,4 +91,6 @@ private:
     CPlane shown_;  // the shown aircraft with what the sub-editors changed
     bool changed_ = false;
     Controls c_{};
+    PlaneRecordEditor armsEditor_ = [](CPlane& plane, QWidget* parent) { return EditArms(parent, plane); };
+    PlaneRecordEditor tanksEditor_ = [](CPlane& plane, QWidget* parent) { return EditTanks(parent, plane); };
 };

@@ -9,27 +9,16 @@
 #include "aircraft/plane_dump.h"
 #include "aircraft/plane_file.h"
 #include "app/cli/cli.h"
+#include "app/cli/cli_session.h"
 #include "core/archive.h"
-#include "core/init_doc.h"
-#include "core/settings_dump.h"
+#include "shell/init_doc.h"
+#include "shell/settings_dump.h"
 #include "core/units.h"
 #include "platform/encoding.h"
 #include "platform/paths.h"
 #include "platform/string_table.h"
 
 namespace {
-
-// The settings of the program directory when there are any; defaults
-// otherwise. Nothing is asked and nothing is written.
-struct Settings {
-    CInitDoc doc;
-    Settings() {
-        const std::string path = doc.GetSettingsPath();
-        if (!fileExists(path)) return;
-        const std::string error = ReadSettingsQuietly(doc, path);
-        if (!error.empty()) std::fprintf(stderr, "%s (es gelten die Vorgaben)\n", error.c_str());
-    }
-};
 
 // Reads the database of the program directory; prints the reason on failure.
 bool readDatabase(const CInitDoc& settings, PlaneFileContents& contents) {
@@ -58,13 +47,15 @@ int CmdPlanes(const Args& args) {
         std::fprintf(stderr, "Aufruf: navora-cli planes\n");
         return 1;
     }
-    Settings settings;
+    CliSession session;
+    session.OpenOrDefaults();
+    CInitDoc& settings = session.Settings();
     PlaneFileContents contents;
-    if (!readDatabase(settings.doc, contents)) return 1;
+    if (!readDatabase(settings, contents)) return 1;
     CPlaneDoc doc;
     doc.CopyFrom(contents.planes);
-    const int current = doc.SelectByName(settings.doc.GetPlaneName());
-    const int speedUnit = SpeedUnitFor(settings.doc.Units().m_nDistance);
+    const int current = doc.SelectByName(settings.GetPlaneName());
+    const int speedUnit = SpeedUnitFor(settings.Units().m_nDistance);
     for (const auto& line : ListPlanes(contents.planes, current, speedUnit)) std::printf("%s\n", line.c_str());
     return 0;
 }
@@ -74,9 +65,11 @@ int CmdPlane(const Args& args) {
         std::fprintf(stderr, "Aufruf: navora-cli plane NAME\n");
         return 1;
     }
-    Settings settings;
+    CliSession session;
+    session.OpenOrDefaults();
+    CInitDoc& settings = session.Settings();
     PlaneFileContents contents;
-    if (!readDatabase(settings.doc, contents)) return 1;
+    if (!readDatabase(settings, contents)) return 1;
     const CPlane* found = nullptr;
     for (const CPlane& plane : contents.planes) {
         if (plane.m_strName == args[0]) {

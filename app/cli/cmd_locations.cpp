@@ -7,7 +7,8 @@
 #include <memory>
 
 #include "app/cli/cli.h"
-#include "core/init_doc.h"
+#include "app/cli/cli_session.h"
+#include "shell/init_doc.h"
 #include "core/position_text.h"
 #include "core/units.h"
 #include "locations/loc_doc.h"
@@ -17,41 +18,9 @@
 #include "locations/quick_find.h"
 #include "platform/numtext.h"
 #include "platform/paths.h"
+#include "shell/app_globals.h"
 
 namespace {
-
-// The settings of the program directory, installed for the command's run.
-class Session {
-public:
-    Session() : settings_(programDir()) {
-        SetInitDoc(&settings_);
-        SetDimDoc(&settings_.Units());
-    }
-    ~Session() {
-        SetDimDoc(nullptr);
-        SetInitDoc(nullptr);
-    }
-    Session(const Session&) = delete;
-    Session& operator=(const Session&) = delete;
-
-    // Reads the settings file when there is one; false when it cannot be read.
-    bool Open() {
-        const std::string path = settings_.GetSettingsPath();
-        return !fileExists(path) || settings_.OnOpenDocument(path);
-    }
-    CInitDoc& Settings() { return settings_; }
-    CLocDoc& Doc() { return doc_; }
-
-    // Scans the regions and builds the name index, changing no file.
-    void LoadIndex() {
-        settings_.QuickFind().SetReadOnly(true);
-        LoadLocationDatabase(settings_, doc_);
-    }
-
-private:
-    CInitDoc settings_;
-    CLocDoc doc_;
-};
 
 void print(const std::string& line) {
     std::fputs(line.c_str(), stdout);
@@ -101,12 +70,12 @@ int CmdImport(const Args& args) {
         std::fprintf(stderr, "Die Datei »%s« ist nicht vorhanden.\n", file.c_str());
         return 1;
     }
-    Session session;
+    CliSession session;
     if (!session.Open()) return 1;
     CInitDoc& settings = session.Settings();
     const std::string path = regionFile(region.empty() ? settings.GetRegionName() : region);
     const bool created = !fileExists(path);
-    CLocDoc& doc = session.Doc();
+    CLocDoc& doc = session.Loc();
     if (created) {
         doc.SetPathName(path);
     } else if (!doc.OnOpenDocument(path, true)) {
@@ -134,14 +103,14 @@ int CmdRegion(const Args& args) {
         std::fprintf(stderr, "Aufruf: navora-cli region [NAME]\n");
         return 1;
     }
-    Session session;
+    CliSession session;
     if (!session.Open()) return 1;
     const std::string path = regionFile(args.empty() ? session.Settings().GetRegionName() : args[0]);
     if (!fileExists(path)) {
         std::fprintf(stderr, "Region »%s« wurde nicht gefunden.\n", fileTitle(path).c_str());
         return 1;
     }
-    CLocDoc& doc = session.Doc();
+    CLocDoc& doc = session.Loc();
     if (!doc.OnOpenDocument(path, true)) return 1;
     doc.Lists().ForEachInNameOrder([](int, const PackedLocation& rec) { print(describe(CLocation::FromPacked(rec))); });
     return 0;
@@ -152,7 +121,7 @@ int CmdFind(const Args& args) {
         std::fprintf(stderr, "Aufruf: navora-cli find TEXT\n");
         return 1;
     }
-    Session session;
+    CliSession session;
     if (!session.Open()) return 1;
     session.LoadIndex();
     CQuickFind& index = session.Settings().QuickFind();
@@ -190,7 +159,7 @@ int CmdNear(const Args& args) {
         std::fprintf(stderr, "Aufruf: navora-cli near BREITE,LÄNGE RADIUS_NM (Radius über 0 bis 5400)\n");
         return 1;
     }
-    Session session;
+    CliSession session;
     if (!session.Open()) return 1;
     session.LoadIndex();
     CQuickFind& index = session.Settings().QuickFind();

@@ -15,9 +15,10 @@
 #include "aircraft/plane_doc.h"
 #include "aircraft/plane_file.h"
 #include "app/cli/cli.h"
+#include "app/cli/cli_session.h"
 #include "core/calc_doc.h"
-#include "core/init_doc.h"
-#include "core/settings_dump.h"
+#include "shell/init_doc.h"
+#include "shell/settings_dump.h"
 #include "core/units.h"
 #include "platform/encoding.h"
 #include "platform/numtext.h"
@@ -35,6 +36,7 @@
 #include <QGuiApplication>
 
 #include "views/ui/text_view_print.h"
+#include "shell/app_globals.h"
 #endif
 
 namespace {
@@ -52,45 +54,6 @@ int usage() {
     std::fputs(kUsage, stderr);
     return 1;
 }
-
-// The settings of the program directory installed as the current ones for
-// the command's run (units, load, presets, appendix, font); defaults when
-// there is no settings file.
-class LogSession {
-public:
-    LogSession() : settings_(programDir()) {
-        const std::string path = settings_.GetSettingsPath();
-        if (fileExists(path)) {
-            const std::string error = ReadSettingsQuietly(settings_, path);
-            if (!error.empty()) std::fprintf(stderr, "%s (es gelten die Vorgaben)\n", error.c_str());
-        }
-        SetInitDoc(&settings_);
-        SetDimDoc(&settings_.Units());
-        SetLoadDoc(&settings_.Load());
-        SetCalcDoc(&settings_.Calc());
-        SetAppendixDoc(&settings_.Appendix());
-        SetFontDoc(&settings_.Font());
-        SetMetDoc(&weather_);
-    }
-    ~LogSession() {
-        SetMetDoc(nullptr);
-        SetFontDoc(nullptr);
-        SetAppendixDoc(nullptr);
-        SetCalcDoc(nullptr);
-        SetLoadDoc(nullptr);
-        SetDimDoc(nullptr);
-        SetInitDoc(nullptr);
-    }
-    LogSession(const LogSession&) = delete;
-    LogSession& operator=(const LogSession&) = delete;
-
-    CInitDoc& Settings() { return settings_; }
-    CMetDoc& Weather() { return weather_; }
-
-private:
-    CInitDoc settings_;
-    CMetDoc weather_;
-};
 
 // "sitz1=80,gepaeck1=20,tank1=100": seat rows and baggage compartments in
 // kg, tank fills in percent, or "tanks=max" for full tanks up to the
@@ -269,7 +232,8 @@ int CmdLog(const Args& args) {
         return 1;
     }
 
-    LogSession session;
+    CliSession session;
+    session.OpenOrDefaults();
     PlaneFileContents contents;
     const std::string planesPath = session.Settings().GetPlanesPath();
     if (const PlaneReadResult result = ReadPlaneFile(planesPath, contents); result != PlaneReadResult::Ok) {
@@ -303,6 +267,7 @@ int CmdLog(const Args& args) {
     }
 
     CWayDoc route;
+    session.Connect(route);
     const std::string error = route.ReadQuietly(routePath);
     if (!error.empty()) {
         std::fprintf(stderr, "%s\n", error.c_str());
@@ -313,9 +278,12 @@ int CmdLog(const Args& args) {
         for (const std::string& line : FlightLogCsv(route, plane)) std::printf("%s\n", line.c_str());
         return 0;
     }
+    const ViewDocuments documents = session.Documents().ViewDocs(&route);
     CCourseView view(&route);
+    view.SetDocuments(documents);
     view.SetPlane(&plane);
     CFuelView fuelView(&route);
+    fuelView.SetDocuments(documents);
     fuelView.SetPlane(&plane);
     if (!pdfPath.empty()) {
         std::vector<CTextViewTool*> views{&view};
@@ -325,7 +293,8 @@ int CmdLog(const Args& args) {
     for (const std::string& line : view.TextTable(true)) std::printf("%s\n", line.c_str());
     if (fuel) {
         std::printf("\n");
-        const FuelSheet sheet = BuildFuelSheet(route, &plane, session.Weather(), session.Settings().Load());
+        const FuelSheet sheet = BuildFuelSheet(route, &plane, session.Weather(), session.Settings().Load(),
+                                                 session.Settings().Units(), session.Settings().Calc());
         for (const std::string& line : FuelSheetText(sheet)) std::printf("%s\n", line.c_str());
     }
     return 0;

@@ -8,7 +8,8 @@
 #include <optional>
 
 #include "app/cli/cli.h"
-#include "core/init_doc.h"
+#include "app/cli/cli_session.h"
+#include "shell/init_doc.h"
 #include "core/units.h"
 #include "locations/loc_doc.h"
 #include "locations/loc_startup.h"
@@ -20,6 +21,7 @@
 #include "route/way_doc.h"
 #include "route/way_dump.h"
 #include "route/way_lookup.h"
+#include "shell/app_globals.h"
 
 namespace {
 
@@ -27,36 +29,6 @@ constexpr const char* kUsage =
     "Aufruf: navora-cli route new AUSGABE.way ORT1 ORT2 ... [--alt FUSS] [--alternate ORT]...\n"
     "        navora-cli route DATEI.way\n";
 constexpr long long kMaxAltitudeFeet = 60000;
-
-// The settings of the program directory, installed for the command's run.
-class Session {
-public:
-    Session() : settings_(programDir()) {
-        SetInitDoc(&settings_);
-        SetDimDoc(&settings_.Units());
-    }
-    ~Session() {
-        SetDimDoc(nullptr);
-        SetInitDoc(nullptr);
-    }
-    Session(const Session&) = delete;
-    Session& operator=(const Session&) = delete;
-
-    bool Open() {
-        const std::string path = settings_.GetSettingsPath();
-        return !fileExists(path) || settings_.OnOpenDocument(path);
-    }
-    // Scans the regions and builds the name index, changing no file.
-    void LoadIndex() {
-        settings_.QuickFind().SetReadOnly(true);
-        LoadLocationDatabase(settings_, doc_);
-    }
-    CQuickFind& Index() { return settings_.QuickFind(); }
-
-private:
-    CInitDoc settings_;
-    CLocDoc doc_;
-};
 
 int usage() {
     std::fputs(kUsage, stderr);
@@ -95,7 +67,7 @@ int newRoute(const Args& args) {
     }
     if (out.empty() || names.empty() || alternates.size() > 2) return usage();
 
-    Session session;
+    CliSession session;
     if (!session.Open()) return 1;
     session.LoadIndex();
     // Every name is looked up before anything is written.
@@ -112,6 +84,7 @@ int newRoute(const Args& args) {
     };
     const int32_t planned = altitude ? static_cast<int32_t>(*altitude) : NOVALUE_ALTITUDE;
     CWayDoc route;
+    session.Connect(route);
     for (const std::string& name : names) {
         CWayPoint wp;
         if (!lookUp(name, wp, planned)) return 1;
@@ -136,12 +109,13 @@ int printRoute(const std::string& path) {
         std::fprintf(stderr, "Die Datei »%s« ist nicht vorhanden.\n", path.c_str());
         return 1;
     }
-    Session session;
+    CliSession session;
     if (!session.Open()) return 1;
     // The oldest versions take their names from the location database.
     const int version = fileVersion(path);
     if (version == 1 || version == 2) session.LoadIndex();
     CWayDoc route;
+    session.Connect(route);
     const std::string error = route.ReadQuietly(path);
     if (!error.empty()) {
         std::fprintf(stderr, "%s\n", error.c_str());

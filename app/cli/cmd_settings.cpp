@@ -1,8 +1,8 @@
 #include <cstdio>
 
 #include "app/cli/cli.h"
-#include "core/init_doc.h"
-#include "core/settings_dump.h"
+#include "shell/init_doc.h"
+#include "shell/settings_dump.h"
 #include "platform/paths.h"
 #include "platform/string_table.h"
 

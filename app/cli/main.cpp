@@ -12,6 +12,7 @@
 #include "app/cli/cli.h"
 #include "platform/paths.h"
 #include "platform/prompt.h"
+#include "shell/app_globals.h"
 
 namespace {
 

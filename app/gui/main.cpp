@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "app/gui/registrations.h"
-#include "core/app_recent_files.h"
-#include "core/app_startup.h"
-#include "core/document_set.h"
-#include "core/ui/main_frame.h"
-#include "core/ui/splash_dialog.h"
+#include "shell/app_recent_files.h"
+#include "shell/app_startup.h"
+#include "shell/document_set.h"
+#include "shell/ui/main_frame.h"
+#include "shell/ui/splash_dialog.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "platform/prompt.h"
@@ -22,6 +22,7 @@
 #include "platform/qt/qt_prompt.h"
 #include "platform/qt/qt_timers.h"
 #include "platform/string_table.h"
+#include "shell/app_globals.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

@@ -7,26 +7,25 @@
 #include "aircraft/met_doc.h"
 #include "aircraft/plane_doc.h"
 #include "aircraft/ui/load_dialog.h"
-#include "aircraft/ui/plane_commands.h"
-#include "core/app_hooks.h"
-#include "core/app_views.h"
+#include "shell/ui/plane_commands.h"
+#include "shell/app_hooks.h"
+#include "shell/app_views.h"
 #include "core/calc_doc.h"
-#include "core/document_set.h"
-#include "core/ui/main_frame.h"
-#include "core/ui/settings_dialog_commands.h"
+#include "shell/document_set.h"
+#include "shell/ui/main_frame.h"
+#include "shell/ui/settings_dialog_commands.h"
 #include "core/units.h"
 #include "locations/loc_startup.h"
-#include "locations/ui/location_commands.h"
+#include "shell/ui/location_commands.h"
 #include "platform/prompt.h"
 #include "route/route_warnings.h"
-#include "route/ui/route_commands.h"
+#include "shell/ui/route_commands.h"
 #include "route/way_doc.h"
 #include "views/placeholder_text_view.h"
-#include "views/ui/course_view_page.h"
 #include "views/ui/document_text_page.h"
-#include "views/ui/fuel_view_page.h"
-#include "views/ui/text_view_commands.h"
+#include "shell/ui/view_commands.h"
 #include "views/ui/text_view_widget.h"
+#include "shell/app_globals.h"
 
 namespace {
 
@@ -39,7 +38,9 @@ ViewPage placeholderTextPage(int view, QWidget* parent) {
     const ViewInfo* info = FindView(view);
     DocumentTextPageOptions options;
     options.followDocuments = false;
-    return MakeDocumentTextPage(std::make_unique<PlaceholderTextView>(info->caption), parent, options);
+    ViewDocuments documents;
+    if (CDocumentSet* set = theDocumentSet()) documents = set->ViewDocs(&ProgramRoute());
+    return MakeDocumentTextPage(std::make_unique<PlaceholderTextView>(info->caption), documents, parent, options);
 }
 
 // The warnings of the computation after the load dialog and when the fuel
@@ -72,15 +73,16 @@ void RegisterViewFactories() {
         if (view == VIEW_TRACK_SCAN) continue;  // the window of view 3
         RegisterViewFactory(view, [view](QWidget* parent) { return placeholderTextPage(view, parent); });
     }
-    RegisterCourseView();
-    RegisterFuelView();
 }
 
 void RegisterAllCommands(CMainFrame& frame, CDocumentSet& documents) {
+    documents.ConnectRoute(ProgramRoute());
+    RegisterCourseView(documents);
+    RegisterFuelView(documents);
     InstallComputationWarnings(frame);
     frame.FrameQueries().trackTitle = [&documents] { return documents.Track().GetTitle(); };
     RegisterRouteCommands(frame, ProgramRoute());
-    RegisterTextViewCommands();
+    RegisterTextViewCommands(documents);
     RegisterSettingsDialogCommands(documents.Init(), [&frame] {
         TextViewWidget::UpdateAllTextViews();
         frame.UpdateCommandUI();

@@ -15,6 +15,7 @@
 #include "core/ui/context_help.h"
 #include "platform/numtext.h"
 #include "platform/prompt.h"
+#include "platform/qt/qt_prompt.h"
 #include "platform/rounding.h"
 
 namespace {
@@ -252,8 +253,8 @@ QWidget* TextBinding::FocusWidget() const {
 
 // ---- positions -------------------------------------------------------------------------------
 
-PositionBinding::PositionBinding(QLineEdit* edit, Kind kind, double& value)
-    : edit_(edit), kind_(kind), value_(value) {
+PositionBinding::PositionBinding(QLineEdit* edit, Kind kind, double& value, int positionFormat)
+    : edit_(edit), kind_(kind), value_(value), positionFormat_(positionFormat) {
     const double limit = kind == Kind::Latitude ? 90.0 : 180.0;
     min_ = -limit;
     max_ = limit;
@@ -272,10 +273,10 @@ PositionBinding& PositionBinding::Range(double min, double max) {
 void PositionBinding::Show() {
     switch (kind_) {
         case Kind::Latitude:
-            edit_->setText(qs(WriteLatitudeText(value_)));
+            edit_->setText(qs(WriteLatitudeText(value_, positionFormat_)));
             break;
         case Kind::Longitude:
-            edit_->setText(qs(WriteLongitudeText(value_)));
+            edit_->setText(qs(WriteLongitudeText(value_, positionFormat_)));
             break;
         case Kind::Variation:
             edit_->setText(qs(WriteVariationText(value_)));
@@ -451,8 +452,17 @@ bool CDimDialog::ReadFields() {
     return false;
 }
 
+Prompt& CDimDialog::DialogPrompt() {
+    if (prompt_) return *prompt_;
+    // A dialog opened from another asks through the same prompt.
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (auto* owner = qobject_cast<CDimDialog*>(w); owner && owner->prompt_) return *owner->prompt_;
+    if (!ownPrompt_) ownPrompt_ = std::make_unique<QtPrompt>(this);
+    return *ownPrompt_;
+}
+
 bool CDimDialog::Fail(QWidget* control, const std::string& message) {
-    thePrompt().Message(message, MessageKind::Warning);
+    DialogPrompt().Message(message, MessageKind::Warning);
     if (control) {
         control->setFocus(Qt::OtherFocusReason);
         if (auto* edit = qobject_cast<QLineEdit*>(control)) edit->selectAll();
@@ -530,11 +540,11 @@ TextBinding& CDimDialog::Text(QLineEdit* edit, std::string& value) {
 }
 
 PositionBinding& CDimDialog::Latitude(QLineEdit* edit, double& value) {
-    return Add(std::make_unique<PositionBinding>(edit, PositionBinding::Kind::Latitude, value));
+    return Add(std::make_unique<PositionBinding>(edit, PositionBinding::Kind::Latitude, value, positionFormat_));
 }
 
 PositionBinding& CDimDialog::Longitude(QLineEdit* edit, double& value) {
-    return Add(std::make_unique<PositionBinding>(edit, PositionBinding::Kind::Longitude, value));
+    return Add(std::make_unique<PositionBinding>(edit, PositionBinding::Kind::Longitude, value, positionFormat_));
 }
 
 PositionBinding& CDimDialog::Variation(QLineEdit* edit, double& value) {

@@ -207,7 +207,9 @@ private:
 class PositionBinding : public DialogBinding {
 public:
     enum class Kind { Latitude, Longitude, Variation };
-    PositionBinding(QLineEdit* edit, Kind kind, double& value);
+    // `positionFormat`: how latitudes and longitudes are shown (the user's
+    // position format).
+    PositionBinding(QLineEdit* edit, Kind kind, double& value, int positionFormat = 0);
     PositionBinding& Required(bool required = true);
     // Default: -90..90 for latitudes, -180..180 otherwise.
     PositionBinding& Range(double min, double max);
@@ -221,10 +223,13 @@ private:
     QLineEdit* edit_;
     Kind kind_;
     double& value_;
+    int positionFormat_;
     bool required_ = false;
     double min_, max_;
     double pending_ = 0, old_ = 0;
 };
+
+class Prompt;
 
 class CDimDialog : public QDialog {
     Q_OBJECT
@@ -238,12 +243,22 @@ public:
     // Variables -> controls: unit selectors first, then the other bindings.
     void ShowFields();
     // Controls -> variables, in binding order, then Validate(). On the first
-    // refusal: the message through thePrompt(), the focus into the control,
+    // refusal: the message through DialogPrompt(), the focus into the control,
     // its text selected, every variable unchanged, and false.
     bool ReadFields();
 
     QPushButton* OkButton() const { return okButton_; }
     QPushButton* CancelButton() const { return cancelButton_; }
+
+    // Where the dialog's refusals and questions go: the prompt it was given,
+    // else that of the dialog it was opened from, else its own message
+    // boxes, centred on the dialog.
+    void SetPrompt(Prompt& prompt) { prompt_ = &prompt; }
+    Prompt& DialogPrompt();
+    // How the position fields show latitudes and longitudes (the user's
+    // position format; 0, degrees minutes seconds, until set). Set it before
+    // the fields are bound.
+    void SetPositionFormat(int format) { positionFormat_ = format; }
 
     // ---- unit selectors (usable without a dialog) ------------------------------------
     // Fills a drop-down with the short names of a parameter type's units, in
@@ -319,6 +334,9 @@ private:
     }
 
     std::vector<std::unique_ptr<DialogBinding>> bindings_;
+    Prompt* prompt_ = nullptr;
+    std::unique_ptr<Prompt> ownPrompt_;
+    int positionFormat_ = 0;
     QPushButton* okButton_ = nullptr;
     QPushButton* cancelButton_ = nullptr;
 };

@@ -13,7 +13,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/init_doc.h"
+#include "core/units.h"
+#include "locations/loc_settings.h"
 #include "locations/loc_doc.h"
 #include "locations/location_types.h"
 #include "locations/name_key.h"
@@ -78,12 +79,13 @@ std::string regionTitle(const std::string& path) {
 
 }  // namespace
 
-CLocationEditor::CLocationEditor(CLocDoc& doc, CInitDoc& settings, CLocation* location, QWidget* parent)
+CLocationEditor::CLocationEditor(CLocDoc& doc, LocSettings& settings, CLocation* location, QWidget* parent)
     : CDimDialog(QStringLiteral("Ortsdatenbank"), parent),
       doc_(doc),
       settings_(settings),
       index_(settings.QuickFind()),
       location_(location) {
+    SetPositionFormat(settings.Units().m_nPositionFormat);
     BuildControls();
     BindFields();
 
@@ -383,7 +385,7 @@ void CLocationEditor::ShowEntry() {
     if (current_ >= 0) {
         shown_ = lists_.GetAt(listPos_, current_);
     } else {
-        shown_ = CLocation();
+        shown_ = CLocation(settings_.Units());
         shown_.SetType(ListPosToType(listPos_));
     }
     FieldsFromLocation(shown_);
@@ -549,7 +551,7 @@ void CLocationEditor::AddEntry() {
     }
     FillList(at);
     ShowEntry();
-    if (settings_.GetSignalOnSave()) thePrompt().Beep();
+    if (settings_.GetSignalOnSave()) DialogPrompt().Beep();
     c_.name->setFocus(Qt::OtherFocusReason);
 }
 
@@ -615,7 +617,7 @@ void CLocationEditor::OnRegionChosen(int index) {
         return;
     }
     if (IsDirty()) {
-        const Answer answer = thePrompt().AskYesNo(FormatStr(kSaveQuestion, regionTitle(path_).c_str()));
+        const Answer answer = DialogPrompt().AskYesNo(FormatStr(kSaveQuestion, regionTitle(path_).c_str()));
         if (answer == Answer::Yes && !SaveCopy()) {
             restore();
             return;
@@ -629,7 +631,7 @@ void CLocationEditor::OnRegionChosen(int index) {
 void CLocationEditor::accept() {
     if (!StoreCurrent()) return;
     if (IsDirty()) {
-        if (thePrompt().AskYesNo(FormatStr(kSaveQuestion, regionTitle(path_).c_str())) == Answer::Yes) {
+        if (DialogPrompt().AskYesNo(FormatStr(kSaveQuestion, regionTitle(path_).c_str())) == Answer::Yes) {
             if (!SaveCopy()) return;
         } else {
             doc_.SetModifiedFlag(false);

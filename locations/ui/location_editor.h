@@ -24,7 +24,7 @@
 #include "locations/loc_lists.h"
 #include "locations/location.h"
 
-class CInitDoc;
+class LocSettings;
 class CLocDoc;
 class CQuickFind;
 class QCheckBox;
@@ -38,7 +38,7 @@ public:
     // `location`, when given, chooses the region (by its region text), the
     // category and the entry to start with, and receives the values of the
     // entry last shown when the editor ends with "&Fertig".
-    CLocationEditor(CLocDoc& doc, CInitDoc& settings, CLocation* location = nullptr, QWidget* parent = nullptr);
+    CLocationEditor(CLocDoc& doc, LocSettings& settings, CLocation* location = nullptr, QWidget* parent = nullptr);
 
     // "&Fertig" and "Abbrechen".
     void accept() override;
@@ -130,7 +130,7 @@ private:
     void EnableButtons();
 
     CLocDoc& doc_;
-    CInitDoc& settings_;
+    LocSettings& settings_;
     CQuickFind& index_;
     CLocation* location_;
 

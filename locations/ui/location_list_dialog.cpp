@@ -8,13 +8,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/init_doc.h"
+#include "core/units.h"
+#include "locations/loc_settings.h"
 #include "locations/location_types.h"
 #include "locations/quick_find.h"
 #include "locations/ui/name_index_model.h"
 #include "locations/ui/regions_dialog.h"
 
-CLocationListDialog::CLocationListDialog(CInitDoc& settings, QWidget* parent)
+CLocationListDialog::CLocationListDialog(LocSettings& settings, QWidget* parent)
     : CDimDialog(QStringLiteral("Ortsliste"), parent), settings_(settings), index_(settings.QuickFind()) {
     auto* layout = new QVBoxLayout(this);
     model_ = new NameIndexModel(index_, this);

@@ -9,7 +9,7 @@
 #include "core/ui/dim_dialog.h"
 #include "locations/location.h"
 
-class CInitDoc;
+class LocSettings;
 class CQuickFind;
 class NameIndexModel;
 class QLabel;
@@ -18,7 +18,7 @@ class QListView;
 class CLocationListDialog : public CDimDialog {
     Q_OBJECT
 public:
-    explicit CLocationListDialog(CInitDoc& settings, QWidget* parent = nullptr);
+    explicit CLocationListDialog(LocSettings& settings, QWidget* parent = nullptr);
 
     QListView* List() const { return list_; }
     QPushButton* RegionsButton() const { return regions_; }
@@ -39,7 +39,7 @@ private:
     void ShowDetails();
     void ChooseRegions();
 
-    CInitDoc& settings_;
+    LocSettings& settings_;
     CQuickFind& index_;
     NameIndexModel* model_ = nullptr;
     QListView* list_ = nullptr;

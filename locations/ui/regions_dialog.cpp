@@ -13,18 +13,9 @@
 
 namespace {
 
-std::function<void(const CRegionList&)>& activationObserver() {
-    static std::function<void(const CRegionList&)> observer;
-    return observer;
-}
-
 constexpr int kRegionRole = Qt::UserRole;
 
 }  // namespace
-
-void CRegionsDialog::SetActivationObserver(std::function<void(const CRegionList&)> observer) {
-    activationObserver() = std::move(observer);
-}
 
 CRegionsDialog::CRegionsDialog(CQuickFind& index, QWidget* parent)
     : CDimDialog(QStringLiteral("Regionen"), parent), index_(index) {
@@ -133,6 +124,6 @@ void CRegionsDialog::accept() {
         QDialog::reject();
         return;
     }
-    if (activationObserver()) activationObserver()(index_.Regions());
+    if (activationObserver_) activationObserver_(index_.Regions());
     QDialog::accept();
 }

@@ -37,9 +37,12 @@ public:
 
     // Runs after every applied change of the active regions, for the parts of
     // the program that follow them (the airspace regions).
-    static void SetActivationObserver(std::function<void(const CRegionList&)> observer);
+    void SetActivationObserver(std::function<void(const CRegionList&)> observer) {
+        activationObserver_ = std::move(observer);
+    }
 
 private:
+    std::function<void(const CRegionList&)> activationObserver_;
     // Moves the selected (or all) regions of one list to the other.
     void Move(bool toActive, bool all);
     void Refill();

@@ -4,7 +4,7 @@
 
 #include "aircraft/plane_doc.h"
 #include "aircraft/plane_file.h"
-#include "core/init_doc.h"
+#include "shell/init_doc.h"
 #include "fixtures.h"
 #include "platform/scripted_prompt.h"
 #include "platform/string_table.h"
@@ -95,8 +95,10 @@ std::vector<uint8_t> format2Record(const CPlane& p) {
 
 class PlaneDocTest : public ::testing::Test {
 protected:
-    PlaneDocTest() { SetInitDoc(&init); }
-    ~PlaneDocTest() override { SetInitDoc(nullptr); }
+    PlaneDocTest() {
+        doc.SetPrompt(prompt);
+        doc.SetSettings(&init);
+    }
 
     std::vector<uint8_t> fileBytes() const { return readFileBytes(path); }
     void writeFile(const std::vector<uint8_t>& bytes) { writeFileBytes(path, bytes); }
@@ -105,7 +107,6 @@ protected:
     std::string path = dir.file("VXplanes.pln");
     CInitDoc init{dir.path()};
     ScriptedPrompt prompt;
-    PromptScope scope{prompt};
     CPlaneDoc doc;
 };
 
@@ -214,6 +215,7 @@ TEST_F(PlaneDocTest, BrokenFilesAreReportedAndNeverOverwritten) {
         prompt.Clear();
         writeFile(c.bytes);
         CPlaneDoc broken;
+        broken.SetPrompt(prompt);
         EXPECT_FALSE(broken.OnOpenDocument(path));
         ASSERT_EQ(prompt.Shown().size(), 1u);  // no conversion question before the error
         EXPECT_EQ(prompt.Shown()[0].text, FormatStr(61700, "VXplanes.pln"));

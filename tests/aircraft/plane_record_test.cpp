@@ -131,10 +131,8 @@ TEST(PlaneRecord, FuelFlowForLegAroundTheThreshold) {
     CCalcDoc calc;
     calc.m_nClimbThreshold = 500;
     calc.m_nClimbThresholdUnit = DIM_METER;
-    SetCalcDoc(&calc);
-    EXPECT_DOUBLE_EQ(p.GetFuelFlowForLeg(true, 1640, 0), 28);
-    EXPECT_DOUBLE_EQ(p.GetFuelFlowForLeg(true, 1641, 0), 36);
-    SetCalcDoc(nullptr);
+    EXPECT_DOUBLE_EQ(p.GetFuelFlowForLeg(true, 1640, 0, calc), 28);
+    EXPECT_DOUBLE_EQ(p.GetFuelFlowForLeg(true, 1641, 0, calc), 36);
 
     // Flows in US gallons come back in litres.
     p.m_nFuelUnit = DIM_USGAL;

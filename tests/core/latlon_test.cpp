@@ -402,17 +402,9 @@ TEST(LatLon, DisplayResolutionDependsOnPositionFormat) {
     EXPECT_FALSE(a.IsSamePosition(c, 0));
     EXPECT_FALSE(a.IsSamePosition(c, 1));
     EXPECT_FALSE(a.IsSamePosition(CLatLon(-50.5, 8.5), 0));
-
-    // Without a format: the preferred one of the units record.
-    CDimDoc units;
-    SetDimDoc(&units);
     const CLatLon d(50.5, 8.5 + 0.4 / 3600);  // 0.4 s: 0 s, or 0.67 hundredths of a minute
-    units.m_nPositionFormat = 0;
-    EXPECT_TRUE(a.IsSamePosition(d));
-    units.m_nPositionFormat = 1;
-    EXPECT_FALSE(a.IsSamePosition(d));
-    EXPECT_EQ(CLatLon::DecomposeForDisplay(v, true), (CoordParts{50, 3012, 0, 'N'}));
-    SetDimDoc(nullptr);
+    EXPECT_TRUE(a.IsSamePosition(d, 0));
+    EXPECT_FALSE(a.IsSamePosition(d, 1));
 }
 
 TEST(LatLon, ArchiveRecordIs16Bytes) {

@@ -71,14 +71,6 @@ TEST(PositionText, Writing) {
             c.latitude ? WriteLatitudeText(c.value, c.format) : WriteLongitudeText(c.value, c.format);
         EXPECT_EQ(text, c.text) << c.value << " format " << c.format;
     }
-
-    CDimDoc units;
-    SetDimDoc(&units);
-    units.m_nPositionFormat = 1;
-    EXPECT_EQ(WriteLatitudeText(-8.5), "  8 30.00 S");
-    units.m_nPositionFormat = 0;
-    EXPECT_EQ(WriteLongitudeText(-8.5), "  8 30  0 W");
-    SetDimDoc(nullptr);
 }
 
 // A written position reads back to within the resolution of its format.

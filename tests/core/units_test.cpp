@@ -163,12 +163,7 @@ TEST(Units, SplitMinutes) {
     EXPECT_EQ(SplitMinutesSeconds(4000000000u, 0).hours, 32767);
 }
 
-class DimDocTest : public testing::Test {
-protected:
-    void TearDown() override { SetDimDoc(nullptr); }
-};
-
-TEST_F(DimDocTest, SettingsRecordIsTenShorts) {
+TEST(DimDoc, SettingsRecordIsTenShorts) {
     CDimDoc doc;
     doc.m_nAltitude = DIM_METER;
     doc.m_nPressure = DIM_INCHHG;
@@ -192,7 +187,7 @@ TEST_F(DimDocTest, SettingsRecordIsTenShorts) {
     EXPECT_THROW(back.Serialize(shortRecord), ArchiveError);
 }
 
-TEST_F(DimDocTest, ConvertToPreferredUnit) {
+TEST(DimDoc, ConvertToPreferredUnit) {
     CDimDoc doc;
     doc.m_nAltitude = DIM_METER;
     doc.m_nDistance = DIM_KM;
@@ -200,7 +195,7 @@ TEST_F(DimDocTest, ConvertToPreferredUnit) {
     doc.m_nWind = DIM_KMH;
     doc.m_nArm = DIM_CM;
     ScriptedPrompt prompt;
-    PromptScope scope(prompt);
+    doc.SetPrompt(prompt);
     EXPECT_NEAR(doc.ConvertToPref(PARAM_ALTITUDE, 1000, DIM_FEET), 304.8, 1e-9);
     EXPECT_NEAR(doc.ConvertToPref(PARAM_DISTANCE, 1, DIM_NM), 1.852, 1e-12);
     EXPECT_NEAR(doc.ConvertToPref(PARAM_TEMPERATURE, 20, DIM_C), 68, 1e-12);
@@ -220,15 +215,12 @@ TEST_F(DimDocTest, ConvertToPreferredUnit) {
     EXPECT_EQ(doc.PrefUnit(PARAM_FREQUENCY), DIM_MHZ);
 }
 
-TEST_F(DimDocTest, CurrentRecord) {
-    EXPECT_EQ(theDimDoc()->m_nAltitude, DIM_FEET);  // defaults until one is set
-    EXPECT_EQ(theDimDoc()->m_nDistance, DIM_NM);
-    EXPECT_EQ(theDimDoc()->m_nPositionFormat, 0);
-    CDimDoc doc;
-    SetDimDoc(&doc);
-    EXPECT_EQ(theDimDoc(), &doc);
-    SetDimDoc(nullptr);
-    EXPECT_NE(theDimDoc(), &doc);
+TEST(DimDoc, StandardUnitsAreTheDefaults) {
+    const CDimDoc& standard = CDimDoc::StandardUnits();
+    EXPECT_EQ(standard.m_nAltitude, DIM_FEET);
+    EXPECT_EQ(standard.m_nDistance, DIM_NM);
+    EXPECT_EQ(standard.m_nRunway, DIM_METER);
+    EXPECT_EQ(standard.m_nPositionFormat, 0);
 }
 
 // ---- dialog fields ----------------------------------------------------------------

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/init_doc.h"
+#include "shell/init_doc.h"
 #include "locations/loc_doc.h"
 #include "locations/quick_find.h"
 #include "platform/scripted_prompt.h"
@@ -15,10 +15,10 @@ class Import : public ::testing::Test {
 protected:
     TempDir dir;
     ScriptedPrompt prompt;
-    PromptScope scope{prompt};
     CLocDoc doc;
 
     void SetUp() override {
+        doc.SetPrompt(prompt);
         // A region with one airport already in it.
         CLocation bonn;
         bonn.SetName("Bonn");
@@ -198,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Import, CommandAsksImportsAndRebuildsTheIndex) {
     CInitDoc settings(dir.path());
-    SetInitDoc(&settings);
+    doc.SetSettings(&settings);
     CQuickFind& index = settings.QuickFind();
     index.Regions().Insert({"Germany", -1, true});
     index.Attach(&doc);
@@ -215,7 +215,6 @@ TEST_F(Import, CommandAsksImportsAndRebuildsTheIndex) {
     prompt.QueueAnswer(Answer::Yes);
     prompt.QueuePath(dir.file("new.txt"));
     doc.ImportCommand();
-    SetInitDoc(nullptr);
     EXPECT_EQ(doc.Lists().Count(), 2);
     EXPECT_EQ(settings.GetRegionName(), "Germany");
     EXPECT_EQ(index.Regions().Entries()[0].count, 2);

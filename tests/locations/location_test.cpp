@@ -38,9 +38,7 @@ TEST(Location, NewLocationTakesThePreferredUnits) {
     units.m_nAltitude = DIM_METER;
     units.m_nDistance = DIM_KM;
     units.m_nRunway = DIM_FEET;
-    SetDimDoc(&units);
-    const CLocation loc;
-    SetDimDoc(nullptr);
+    const CLocation loc(units);
     EXPECT_EQ(loc.GetElevationUnit(), DIM_METER);
     EXPECT_EQ(loc.GetSlopeUnit(), DIM_METER);
     EXPECT_EQ(loc.GetRangeUnit(), DIM_KM);

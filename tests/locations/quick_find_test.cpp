@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/init_doc.h"
+#include "shell/init_doc.h"
 #include "locations/loc_doc.h"
 #include "locations/loc_startup.h"
 #include "locations/name_key.h"
@@ -25,13 +25,18 @@ class NameIndex : public ::testing::Test {
 protected:
     TempDir dir;
     ScriptedPrompt prompt;
-    PromptScope scope{prompt};
     CInitDoc settings{dir.path()};
     CQuickFind& index = settings.QuickFind();
     CLocDoc doc;
 
+    NameIndex() {
+        index.SetPrompt(prompt);
+        doc.SetPrompt(prompt);
+    }
+
     void writeRegion(const std::string& file, const std::vector<CLocation>& locations) {
         CLocDoc region;
+        region.SetPrompt(prompt);
         for (const auto& loc : locations) region.Add(loc);
         ASSERT_TRUE(region.Save(dir.file(file), false));
     }
@@ -167,7 +172,9 @@ TEST_F(NameIndex, MissingRegionsAreReported) {
     ASSERT_TRUE(fromFile.OnOpenDocument(fromFile.GetSettingsPath()));
     prompt.Clear();
     CLocDoc other;
+    other.SetPrompt(prompt);
     fromFile.QuickFind().Attach(&other);
+    fromFile.QuickFind().SetPrompt(prompt);
     EXPECT_EQ(fromFile.QuickFind().ScanRegions(fromFile), 0);
     EXPECT_EQ(prompt.Texts(), std::vector<std::string>{"Region »Germany« wurde nicht mehr gefunden!"});
 }
@@ -285,8 +292,8 @@ TEST_F(Lookup, CompletionAndAmbiguousPrefixes) {
 
 TEST(EmptyIndex, FindsNothing) {
     ScriptedPrompt prompt;
-    PromptScope scope(prompt);
     CQuickFind index;
+    index.SetPrompt(prompt);
     int at = 0, first = 0, last = 0;
     std::string text = "Egel";
     CLocation loc;

@@ -14,7 +14,6 @@ class RegionFile : public ::testing::Test {
 protected:
     TempDir dir;
     ScriptedPrompt prompt;
-    PromptScope scope{prompt};
 
     std::string write(const std::string& name, const std::vector<unsigned char>& bytes) {
         writeFileBytes(dir.file(name), bytes);
@@ -61,6 +60,7 @@ TEST_P(RegionFormats, LoadWithEveryConversionAndSaveAsNewest) {
 
     prompt.QueueAnswer(Answer::Yes);
     CLocDoc doc;
+    doc.SetPrompt(prompt);
     ASSERT_TRUE(doc.OnOpenDocument(path));
     EXPECT_EQ(doc.IsConverted(), old);
     EXPECT_EQ(prompt.Shown().size(), old ? 1u : 0u);
@@ -99,6 +99,7 @@ TEST_P(RegionFormats, LoadWithEveryConversionAndSaveAsNewest) {
     ASSERT_EQ(saved.size(), 20u + 6 * 72);
     EXPECT_EQ(std::string(saved.begin(), saved.begin() + 14), std::string("VX KO  4.00  \0", 14));
     CLocDoc again;
+    again.SetPrompt(prompt);
     ASSERT_TRUE(again.OnOpenDocument(path));
     EXPECT_EQ(again.Lists(), doc.Lists());
 }
@@ -121,6 +122,8 @@ TEST_F(RegionFile, NewestFormatReadsAndWritesByteForByte) {
     const auto original = readFileBytes(path);
 
     CLocDoc doc;
+
+    doc.SetPrompt(prompt);
     ASSERT_TRUE(doc.OnOpenDocument(path));
     EXPECT_FALSE(doc.CheckOrder());
     ASSERT_TRUE(doc.Save(dir.file("copy.krd"), false));
@@ -131,6 +134,7 @@ TEST_F(RegionFile, TrailingBytesAfterTheLastRecordAreIgnored) {
     auto bytes = RegionFileBytes(5, {rec("A", WP_USER, 0), rec("B", WP_USER, 0), rec("C", WP_USER, 0)});
     bytes.resize(bytes.size() + 10, 0xEE);
     CLocDoc doc;
+    doc.SetPrompt(prompt);
     ASSERT_TRUE(doc.OnOpenDocument(write("x.krd", bytes)));
     EXPECT_EQ(doc.Lists().Count(), 3);
 }
@@ -144,6 +148,7 @@ TEST_F(RegionFile, CountryOfOldFormatsFollowsTheRegionName) {
     for (const auto& c : cases) {
         const std::string path = write(c.file, RegionFileBytes(2, {rec("Ort", WP_USER, 0)}));
         CLocDoc doc;
+        doc.SetPrompt(prompt);
         ASSERT_TRUE(doc.OnOpenDocument(path, true));
         EXPECT_EQ(doc.GetAt(TypeToListPos(WP_USER), 0).GetCountry(), c.country) << c.file;
     }
@@ -152,6 +157,7 @@ TEST_F(RegionFile, CountryOfOldFormatsFollowsTheRegionName) {
 
 TEST_F(RegionFile, SaveWritesAllListsInNameOrder) {
     CLocDoc doc;
+    doc.SetPrompt(prompt);
     CLocation bonn;
     bonn.SetName("Bonn");
     bonn.SetType(WP_AIRPORT);
@@ -179,6 +185,7 @@ TEST_F(RegionFile, SaveWritesAllListsInNameOrder) {
 TEST_F(RegionFile, OutOfOrderFileIsSortedOnCheck) {
     const std::string path = write("x.krd", RegionFileBytes(5, {rec("beta", WP_USER, 0), rec("Alpha", WP_USER, 0)}));
     CLocDoc doc;
+    doc.SetPrompt(prompt);
     ASSERT_TRUE(doc.OnOpenDocument(path));
     EXPECT_TRUE(doc.CheckOrder());
     EXPECT_TRUE(doc.IsResorted());
@@ -208,6 +215,7 @@ TEST_F(RegionFile, UnreadableFilesAreReportedAndNeverOverwritten) {
         prompt.Clear();  // questions get the answer No
         const std::string path = write("Germany.krd", c.bytes);
         CLocDoc doc;
+        doc.SetPrompt(prompt);
         EXPECT_FALSE(doc.OnOpenDocument(path));
         EXPECT_EQ(prompt.Texts(), c.shown);
         EXPECT_EQ(doc.Lists().Count(), 0);
@@ -225,6 +233,7 @@ TEST_F(RegionFile, AnsweringNoToSaveKeepsTheFile) {
     const std::string path = write("x.krd", RegionFileBytes(5, {rec("A", WP_USER, 0)}));
     const auto before = readFileBytes(path);
     CLocDoc doc;
+    doc.SetPrompt(prompt);
     ASSERT_TRUE(doc.OnOpenDocument(path));
     doc.Clear();
     doc.SetModifiedFlag(true);
@@ -237,6 +246,7 @@ TEST_F(RegionFile, AnsweringNoToSaveKeepsTheFile) {
 
 TEST_F(RegionFile, OldDanishRegionTakesTheNewName) {
     CLocDoc doc;
+    doc.SetPrompt(prompt);
     const std::string path = write("Danmark.krd", RegionFileBytes(4, {rec("Billund", WP_AIRPORT, 12000)}));
     ASSERT_TRUE(doc.OnOpenDocument(path, true));
     EXPECT_EQ(doc.GetPathName(), dir.file("Denmark.krd"));
@@ -248,6 +258,7 @@ TEST_F(RegionFile, OldDanishRegionTakesTheNewName) {
     EXPECT_EQ(doc.GetPathName(), again);
     EXPECT_EQ(prompt.Beeps(), 1);
     CLocDoc denmark;
+    denmark.SetPrompt(prompt);
     ASSERT_TRUE(denmark.OnOpenDocument(dir.file("Denmark.krd"), true));
     EXPECT_EQ(denmark.GetAt(0, 0).GetName(), "Billund");
 }
@@ -265,10 +276,12 @@ CLocation located(const std::string& name, int type, double lat, double lon, int
 
 TEST_F(RegionFile, MergeDatabaseDeletesOverwritesAndInserts) {
     CLocDoc doc;
+    doc.SetPrompt(prompt);
     doc.Add(located("Alt", WP_AIRPORT, 50, 8));
     doc.Add(located("Bleibt", WP_AIRPORT, 51, 8));
     doc.Add(located("Neu", WP_VOR, 52, 8));
     CLocDoc update;
+    update.SetPrompt(prompt);
     update.Add(located("Alt", WP_AIRPORT, 0, 0, 0));      // deletion marker
     update.Add(located("Fehlt", WP_AIRPORT, 0, 0, 0));    // marker without a location: ignored
     update.Add(located("Neu", WP_VOR, 52.5, 8));          // overwritten
@@ -283,9 +296,11 @@ TEST_F(RegionFile, MergeDatabaseDeletesOverwritesAndInserts) {
 
 TEST_F(RegionFile, MergeUserListsTakesOnlyTheUsersOwnTypes) {
     CLocDoc fresh;
+    fresh.SetPrompt(prompt);
     fresh.Add(located("Feld", WP_USER, 50, 8));
     fresh.Add(located("Punkt", WP_INTERSECTION, 50, 8));
     CLocDoc old;
+    old.SetPrompt(prompt);
     old.Add(located("Feld", WP_USER, 49, 8));  // the user's version wins
     old.Add(located("Garten", WP_USER, 49, 8));
     old.Add(located("Hang", WP_SAIL, 49, 8));

@@ -70,8 +70,7 @@ Expected expectedLeg(const CLocation& from, const CLocation& to, double tas, dou
 class FlightLogCsvTest : public RouteEnv, public ::testing::WithParamInterface<const char*> {
 protected:
     CMetDoc met;
-    FlightLogCsvTest() { SetMetDoc(&met); }
-    ~FlightLogCsvTest() override { SetMetDoc(nullptr); }
+    FlightLogCsvTest() { weather = &met; }
 };
 
 TEST_P(FlightLogCsvTest, EveryLegAgreesWithTheTextbookTriangle) {
@@ -84,6 +83,7 @@ TEST_P(FlightLogCsvTest, EveryLegAgreesWithTheTextbookTriangle) {
     plane.m_fCruiseFlow = 32;
     plane.m_fClimbFlow = 40;
     CWayDoc route;
+    connect(route);
     ASSERT_EQ(route.ReadQuietly(std::string(NAVORA_SOURCE_DIR) + "/demo/" + GetParam()), "");
 
     const std::vector<std::string> lines = FlightLogCsv(route, plane);
@@ -146,10 +146,11 @@ INSTANTIATE_TEST_SUITE_P(DemoRoutes, FlightLogCsvTest,
 TEST_F(RouteEnv, FlightLogCsvLeavesWhatCannotBeComputedEmpty) {
     CMetDoc met;
     for (int layer = 0; layer < 4; ++layer) met.SetLayerWind(layer, 90, 60);
-    SetMetDoc(&met);
+    weather = &met;
     CPlane plane;
     plane.m_fCruiseSpeed = 50;  // slower than the wind
     CWayDoc route;
+    connect(route);
     for (int i = 0; i < 2; ++i) {
         CLocation loc(i == 0 ? "Start, Nord" : "Ziel", 0, LOC_MIN_500);
         loc.Set(50, 8 + i);
@@ -158,7 +159,6 @@ TEST_F(RouteEnv, FlightLogCsvLeavesWhatCannotBeComputedEmpty) {
         route.Append(wp);
     }
     const std::vector<std::string> lines = FlightLogCsv(route, plane);
-    SetMetDoc(nullptr);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[1], "1,\"Start, Nord\",Ziel,,50,90,90,60,,90,,,39,");
     EXPECT_EQ(lines[2], "total,,,,,,,,,,,,39,");

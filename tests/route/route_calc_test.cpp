@@ -193,8 +193,7 @@ class RouteCalcTest : public RouteEnv {
 protected:
     CMetDoc met;
     CLoadDoc load;
-    RouteCalcTest() { SetMetDoc(&met); }
-    ~RouteCalcTest() override { SetMetDoc(nullptr); }
+    RouteCalcTest() { weather = &met; }
 
     void setAllWinds(int direction, int speed) {
         for (int layer = 0; layer < 4; ++layer) met.SetLayerWind(layer, direction, speed);
@@ -203,6 +202,7 @@ protected:
 
 TEST_F(RouteCalcTest, RouteOfOneWaypointHasNoLegs) {
     CWayDoc route;
+    connect(route);
     route.Append(wayPoint("A", 50, 8, 1000));
     const CPlane plane = fixturePlane();
     CRouteCalc& calc = route.GetCalc();
@@ -219,6 +219,7 @@ TEST_F(RouteCalcTest, RouteOfOneWaypointHasNoLegs) {
 
 TEST_F(RouteCalcTest, PrepareFillsAltitudeInFeetAndAirspeedAndKeepsTheModifiedFlag) {
     CWayDoc route;
+    connect(route);
     route.Append(wayPoint("A", 50, 8, 1000, DIM_METER));              // 3280.8 ft, cut to 3280
     route.Append(wayPoint("B", 50, 9, NOVALUE_ALTITUDE, DIM_METER));  // stays without value
     CWayPoint climb = wayPoint("C", 50, 10, 4500);
@@ -271,6 +272,7 @@ TEST_P(LegWindTable, EachLegTakesTheWindOfItsBand) {
         met.SetLayerWind(layer, c.layers[static_cast<size_t>(layer)].direction,
                          c.layers[static_cast<size_t>(layer)].speed);
     CWayDoc route;
+    connect(route);
     route.Append(wayPoint("A", 50, 8, c.from));
     route.Append(wayPoint("B", 50, 9, c.to));
     const CPlane plane = fixturePlane();
@@ -303,6 +305,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RouteCalcTest, ComputeLegsStartsAfreshEachTime) {
     CWayDoc route;
+    connect(route);
     route.Append(wayPoint("A", 50, 8, 3000));
     route.Append(wayPoint("B", 50, 9, 3000));
     route.Append(wayPoint("C", 51, 9, 3000));
@@ -325,6 +328,7 @@ TEST_F(RouteCalcTest, LegThatCannotBeComputedLeavesTheOtherLegs) {
     met.SetLayerWind(0, 270, 10);
     met.SetLayerWind(3, 270, 90);
     CWayDoc route;
+    connect(route);
     route.Append(wayPoint("A", 50, 8, 1000));
     route.Append(wayPoint("B", 50, 9, 12000));
     route.Append(wayPoint("C", 50, 10, 12000));
@@ -352,6 +356,7 @@ class RouteWithAlternates : public RouteCalcTest {
 protected:
     CWayDoc route;
     RouteWithAlternates() {
+        connect(route);
         route.Append(wayPoint("A", 50, 8, 1000));
         route.Append(wayPoint("B", 50.5, 8.5, 3000));
         route.Append(wayPoint("C", 51, 9, 1500));
@@ -470,6 +475,7 @@ TEST(SemicircularAltitude, NextLevelOfTheCourse) {
 
 TEST_F(RouteCalcTest, SemicircleOptionCorrectsTheAltitudesInFeetOnEveryRun) {
     CWayDoc route;
+    connect(route);
     route.Append(wayPoint("A", 50, 8, 1000));
     route.Append(wayPoint("B", 50.5, 7.9728, 3000, DIM_FEET, -5));  // true 358, magnetic 003: eastbound
     route.Append(wayPoint("C", 50.5, 7.0, 3600));                   // westbound
@@ -498,8 +504,9 @@ TEST_F(RouteCalcTest, SemicircleThresholdComesFromThePresets) {
     CCalcDoc presets;
     presets.m_nSemicircleThreshold = 1000;
     presets.m_nSemicircleThresholdUnit = DIM_METER;  // 3280.8 ft, 3281 as whole feet
-    SetCalcDoc(&presets);
     CWayDoc route;
+    connect(route);
+    route.SetPresets(presets);
     route.Append(wayPoint("A", 50, 8, 1000));
     route.Append(wayPoint("B", 50, 9, 3281));  // eastbound, at the threshold
     route.Append(wayPoint("C", 50, 10, 3282));
@@ -507,7 +514,6 @@ TEST_F(RouteCalcTest, SemicircleThresholdComesFromThePresets) {
     route.GetCalc().Prepare(fixturePlane());
     EXPECT_EQ(route.GetWayPoint(1).GetAltitudeFeet(), 3281);
     EXPECT_EQ(route.GetWayPoint(2).GetAltitudeFeet(), 3500);
-    SetCalcDoc(nullptr);
 }
 
 // ---- packed records ---------------------------------------------------------------------------------

@@ -1,6 +1,6 @@
 #pragma once
 // A program directory for route tests: a temporary folder, scripted
-// answers, settings installed as the current ones, and on request a region
+// answers, settings that routes are connected to, and on request a region
 // file with a few locations and the name index over it.
 
 #include <gtest/gtest.h>
@@ -8,10 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "core/init_doc.h"
+#include "shell/init_doc.h"
 #include "core/units.h"
+#include "aircraft/met_doc.h"
 #include "locations/loc_doc.h"
+#include "route/way_doc.h"
 #include "locations/loc_startup.h"
+#include "locations/quick_find.h"
 #include "platform/scripted_prompt.h"
 #include "support/temp_dir.h"
 #include "way_fixtures.h"
@@ -20,17 +23,28 @@ class RouteEnv : public ::testing::Test {
 protected:
     TempDir dir;
     ScriptedPrompt prompt;
-    PromptScope scope{prompt};
     CInitDoc settings{dir.path()};
     CLocDoc locations;
+    // The weather the connected routes compute with (none: calm).
+    const CMetDoc* weather = nullptr;
 
     RouteEnv() {
-        SetInitDoc(&settings);
-        SetDimDoc(&settings.Units());
+        settings.QuickFind().SetPrompt(prompt);
+        locations.SetPrompt(prompt);
     }
-    ~RouteEnv() override {
-        SetDimDoc(nullptr);
-        SetInitDoc(nullptr);
+
+    // Hands `route` the prompt, the settings, the weather and the name index,
+    // as the program does with its route.
+    void connect(CWayDoc& route) {
+        route.SetPrompt(prompt);
+        route.SetSaveSignal([this] { return settings.GetSignalOnSave(); });
+        route.SetUnits(settings.Units());
+        route.SetPresets(settings.Calc());
+        route.SetWeather(weather);
+        route.SetNameIndex(&settings.QuickFind());
+        route.Links().clearMapCentre = [this] { settings.ClearMapCentre(); };
+        route.Links().homeAirfield = [this] { return settings.GetHome(); };
+        route.Links().saveDirectory = [this] { return settings.GetProgramDir(); };
     }
 
     // Writes "Germany.krd" with the records and builds the name index.

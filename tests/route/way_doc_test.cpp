@@ -47,6 +47,7 @@ class ActiveIndex : public RouteEnv, public ::testing::WithParamInterface<Active
 TEST_P(ActiveIndex, MovesWithInsertAndRemove) {
     const ActiveCase& c = GetParam();
     CWayDoc doc;
+    connect(doc);
     fill(doc, c.count, c.active);
     const bool done = c.insert ? doc.InsertAt(c.index, point("New", 51.0, 9.0)) : doc.RemoveAt(c.index);
     ASSERT_TRUE(done);
@@ -69,6 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(WayDocTest, ListOperationsKeepOrderAndRefuseIndexesOutOfRange) {
     CWayDoc doc;
+    connect(doc);
     fill(doc, 3, 1);
     EXPECT_TRUE(doc.InsertAt(1, point("X", 1, 1)));
     EXPECT_TRUE(doc.ReplaceAt(3, point("Y", 2, 2)));
@@ -89,6 +91,7 @@ TEST_F(WayDocTest, ListOperationsKeepOrderAndRefuseIndexesOutOfRange) {
 
 TEST_F(WayDocTest, SetActiveClearsTheMapCentreWithoutModifyingTheRoute) {
     CWayDoc doc;
+    connect(doc);
     fill(doc, 2, -1);
     settings.SetMapCentre(50.0, 8.0);
     doc.SetActive(1);
@@ -101,6 +104,7 @@ TEST_F(WayDocTest, SetActiveClearsTheMapCentreWithoutModifyingTheRoute) {
 
 TEST_F(WayDocTest, OptionsAndFlightPlanTextsMarkTheRouteModifiedWhenTheyChange) {
     CWayDoc doc;
+    connect(doc);
     doc.SetOption(RTE_SEMICIRCLE, false);
     EXPECT_FALSE(doc.IsModified());
     doc.SetOption(RTE_SEMICIRCLE, true);
@@ -131,6 +135,7 @@ TEST_F(WayDocTest, OptionsAndFlightPlanTextsMarkTheRouteModifiedWhenTheyChange) 
 
 TEST_F(WayDocTest, IsNearLooksAtTheWayPointAndTheNextOne) {
     CWayDoc doc;
+    connect(doc);
     fill(doc, 3, 0);  // P0 8.0E, P1 9.0E, P2 10.0E
     EXPECT_TRUE(doc.IsNear(0, CLatLon(50.0, 8.00009)));
     EXPECT_TRUE(doc.IsNear(0, CLatLon(50.00009, 9.0)));
@@ -142,6 +147,7 @@ TEST_F(WayDocTest, IsNearLooksAtTheWayPointAndTheNextOne) {
 
 TEST_F(WayDocTest, BoundsHoldTheWayPointsAndOptionallyTheBearingStations) {
     CWayDoc doc;
+    connect(doc);
     LatLonBox box;
     EXPECT_FALSE(doc.GetBounds(box, true));
     doc.Append(point("A", 50.0, 8.0));
@@ -166,6 +172,7 @@ TEST_F(WayDocTest, BoundsHoldTheWayPointsAndOptionallyTheBearingStations) {
 
 TEST_F(WayDocTest, RouteTextNamesTheFirstAndLastWayPoint) {
     CWayDoc doc;
+    connect(doc);
     EXPECT_EQ(doc.GetRouteText(), "");
     fill(doc, 3, 0);
     EXPECT_EQ(doc.GetRouteText(), "Flug: P0 - P2");
@@ -173,8 +180,9 @@ TEST_F(WayDocTest, RouteTextNamesTheFirstAndLastWayPoint) {
 
 TEST_F(WayDocTest, DeleteContentsEmptiesEverythingAndRenewsTheComputation) {
     int automatic = 0;
-    theWayDocLinks().flightPlanToAutomatic = [&automatic] { ++automatic; };
     CWayDoc doc;
+    connect(doc);
+    doc.Links().flightPlanToAutomatic = [&automatic] { ++automatic; };
     fill(doc, 2, 1);
     doc.SetOption(RTE_ALTERNATES | RTE_REVERSED, true);
     doc.SetAlternate(2, point("Alt", 1, 1));
@@ -183,7 +191,6 @@ TEST_F(WayDocTest, DeleteContentsEmptiesEverythingAndRenewsTheComputation) {
     automatic = 0;
 
     doc.DeleteContents();
-    theWayDocLinks() = WayDocLinks();
     EXPECT_EQ(doc.GetCount(), 0);
     EXPECT_EQ(doc.GetActive(), -1);
     EXPECT_EQ(doc.GetOptions(), 0);
@@ -205,6 +212,7 @@ TEST_F(WayDocTest, NewRouteStartsAtTheHomeAirfieldAtItsElevation) {
     settings.SetHome(home);
     settings.SetMapCentre(50.0, 8.0);
     CWayDoc doc;
+    connect(doc);
     ASSERT_TRUE(doc.OnNewDocument());
     EXPECT_EQ(doc.GetTitle(), "KeinName");
     EXPECT_EQ(doc.GetPathName(), "");
@@ -221,6 +229,7 @@ TEST_F(WayDocTest, NewRouteStartsAtTheHomeAirfieldAtItsElevation) {
 TEST_F(WayDocTest, NewRouteWithoutHomeAirfieldStillStartsWithTheEmptyOne) {
     settings.SetHome(CInitDoc::MakeEmptyLocation());
     CWayDoc doc;
+    connect(doc);
     doc.OnNewDocument();
     ASSERT_EQ(doc.GetCount(), 1);
     EXPECT_EQ(doc.GetWayPoint(0).GetName(), "");
@@ -230,6 +239,7 @@ TEST_F(WayDocTest, NewRouteWithoutHomeAirfieldStillStartsWithTheEmptyOne) {
 TEST_F(WayDocTest, TheHomeAirfieldFlagSkipsTheAirfieldOnceAndIsSetAgain) {
     settings.SetHome(CInitDoc::MakeDefaultHome());
     CWayDoc doc;
+    connect(doc);
     doc.SetHomeAirfieldFlag(false);
     doc.OnNewDocument();
     EXPECT_EQ(doc.GetCount(), 0);

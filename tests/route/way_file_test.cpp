@@ -38,6 +38,7 @@ std::vector<WayRecord> twoWayPoints(int version) {
 class WayFile : public RouteEnv {
 protected:
     CWayDoc doc;
+    WayFile() { connect(doc); }
 };
 
 // ---- every version ------------------------------------------------------------------------------
@@ -337,10 +338,9 @@ TEST_F(WayFile, TransformOptionsStayAsReadUntilTheirLinksDecide) {
     EXPECT_TRUE(doc.HasOption(RTE_GREAT_CIRCLE));
 
     int calls = 0;
-    theWayDocLinks().rebuildClimbDescent = [&calls](CWayDoc&) { return ++calls, false; };
-    theWayDocLinks().refreshGreatCircle = [&calls](CWayDoc&) { return ++calls, true; };
+    doc.Links().rebuildClimbDescent = [&calls](CWayDoc&) { return ++calls, false; };
+    doc.Links().refreshGreatCircle = [&calls](CWayDoc&) { return ++calls, true; };
     ASSERT_TRUE(doc.OpenRoute(path));
-    theWayDocLinks() = WayDocLinks();
     EXPECT_EQ(calls, 2);
     EXPECT_FALSE(doc.HasOption(RTE_CLIMB_DESCENT));
     EXPECT_TRUE(doc.HasOption(RTE_GREAT_CIRCLE));

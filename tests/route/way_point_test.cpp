@@ -55,12 +55,9 @@ TEST(WayPoint, RecordOfTheCurrentVersionRoundTripsByteForByte) {
     EXPECT_EQ(again, packed);
 }
 
-TEST(WayPoint, NewWayPointTakesThePreferredAltitudeUnit) {
-    CDimDoc units;
-    units.m_nAltitude = DIM_METER;
-    SetDimDoc(&units);
-    const CWayPoint wp;
-    SetDimDoc(nullptr);
+TEST(WayPoint, NewWayPointTakesTheGivenAltitudeUnit) {
+    EXPECT_EQ(CWayPoint().GetAltitudeUnit(), DIM_FEET);
+    const CWayPoint wp(DIM_METER);
     EXPECT_EQ(wp.GetAltitudeUnit(), DIM_METER);
     EXPECT_EQ(wp.GetAltitudeFeet(), 0);
     EXPECT_EQ(wp.GetMarks(), 0);
@@ -82,16 +79,12 @@ class BearingText : public ::testing::TestWithParam<BearingTextCase> {};
 
 TEST_P(BearingText, ShowsTheBandOfItsFrequency) {
     const BearingTextCase& c = GetParam();
-    CDimDoc units;
-    units.m_nDistance = c.distanceUnit;
-    SetDimDoc(&units);
     CRadioBearing b;
     b.m_strStation = "DKB";
     b.m_nBearing = c.bearing;
     b.m_nDistance = c.distance;
     b.m_nFrequency = c.frequency;
-    const std::string text = b.Text();
-    SetDimDoc(nullptr);
+    const std::string text = b.Text(c.distanceUnit);
     EXPECT_EQ(text, c.text);
 }
 
@@ -109,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BearingTextCase{117975, 123, 123, DIM_NM, "123/12.3NM FROM DKB"},
                       BearingTextCase{0, 123, 123, DIM_NM, "123/12.3NM FROM DKB"}));
 
-TEST(RadioBearing, NoStationNoText) { EXPECT_EQ(CRadioBearing().Text(), ""); }
+TEST(RadioBearing, NoStationNoText) { EXPECT_EQ(CRadioBearing().Text(DIM_NM), ""); }
 
 struct FromStationCase {
     double lat, lon;  // waypoint; the station is at 50 N, 8 E

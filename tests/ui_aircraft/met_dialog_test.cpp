@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "platform/scripted_prompt.h"
+#include "shell/app_globals.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ TEST(MetDialog, OkStoresUnitsValuesAndWindsWithInHgTimesHundred) {
     CMetDoc met;
     {
         CMetDialog d(met);
+        d.SetPrompt(prompt);
         d.show();
         const Controls& c = d.GetControls();
         EXPECT_EQ(c.departure.temperature->text(), "15");
@@ -81,6 +83,8 @@ TEST(MetDialog, OkStoresUnitsValuesAndWindsWithInHgTimesHundred) {
     EXPECT_EQ(met.GetLayerWind(3), (LegWind{360, 150}));
 
     CMetDialog again(met);
+
+    again.SetPrompt(prompt);
     EXPECT_EQ(again.GetControls().departure.qnh->text(), "29.92");
     EXPECT_EQ(again.GetControls().departure.pressureUnit->currentText(), "InHg");
 }
@@ -108,6 +112,7 @@ TEST(MetDialog, RefusedValueShowsItsMessageTakesTheFocusAndChangesNothing) {
         met.SetLayerWind(0, 90, 5);
         const MetValues before = valuesOf(met);
         CMetDialog d(met);
+        d.SetPrompt(prompt);
         d.show();
         const Controls& c = d.GetControls();
         // Valid changes in other fields must not slip through either.
@@ -130,6 +135,7 @@ TEST(MetDialog, CancelChangesNothing) {
     CMetDoc met;
     const MetValues before = valuesOf(met);
     CMetDialog d(met);
+    d.SetPrompt(prompt);
     d.show();
     const Controls& c = d.GetControls();
     c.departure.temperature->setText("30");

@@ -1,4 +1,4 @@
-#include "aircraft/ui/plane_commands.h"
+#include "shell/ui/plane_commands.h"
 
 #include <gtest/gtest.h>
 
@@ -12,14 +12,15 @@
 #include "aircraft/fixtures.h"
 #include "aircraft/plane_file.h"
 #include "aircraft/ui/met_dialog.h"
-#include "core/app_startup.h"
-#include "core/document_set.h"
-#include "core/ui/command_registry.h"
-#include "core/ui/main_frame.h"
+#include "shell/app_startup.h"
+#include "shell/document_set.h"
+#include "shell/ui/command_registry.h"
+#include "shell/ui/main_frame.h"
 #include "platform/clock.h"
 #include "platform/qt/app_settings_store.h"
 #include "platform/scripted_prompt.h"
 #include "support/temp_dir.h"
+#include "shell/app_globals.h"
 
 namespace {
 

@@ -15,14 +15,15 @@
 
 #include "aircraft/fixtures.h"
 #include "aircraft/plane_file.h"
-#include "aircraft/ui/plane_commands.h"
-#include "core/document_set.h"
-#include "core/ui/command_registry.h"
-#include "core/ui/main_frame.h"
+#include "shell/ui/plane_commands.h"
+#include "shell/document_set.h"
+#include "shell/ui/command_registry.h"
+#include "shell/ui/main_frame.h"
 #include "platform/clock.h"
 #include "platform/qt/app_settings_store.h"
 #include "platform/scripted_prompt.h"
 #include "support/temp_dir.h"
+#include "shell/app_globals.h"
 
 namespace {
 
@@ -86,6 +87,7 @@ struct PlaneEditorTest : ::testing::Test {
 
 TEST_F(PlaneEditorTest, AddsChangesAndRemovesOnACopyOfTheList) {
     CPlaneDialog d(planes);
+    d.SetPrompt(prompt);
     d.show();
     const Controls& c = d.GetControls();
     EXPECT_EQ(d.GetSelection(), 1);  // the current aircraft
@@ -160,6 +162,7 @@ TEST_F(PlaneEditorTest, RefusedFieldShowsItsMessageTakesTheFocusAndKeepsTheEntry
         SCOPED_TRACE(k.what);
         prompt.Clear();
         CPlaneDialog d(planes);
+        d.SetPrompt(prompt);
         d.show();
         const Controls& c = d.GetControls();
         QLineEdit* field = c.*k.field;
@@ -187,6 +190,7 @@ TEST_F(PlaneEditorTest, CancelKeepsTheDatabaseAndWritesNoFile) {
     std::filesystem::remove(path);
     {
         CPlaneDialog d(planes);
+        d.SetPrompt(prompt);
         d.show();
         d.GetControls().name->setText("NEU");
         ASSERT_TRUE(d.Add());
@@ -230,15 +234,16 @@ TEST_F(PlaneEditorTest, DoneSavesAfterTheQuestionAndRefillsTheMenu) {
 }
 
 TEST_F(PlaneEditorTest, SubEditorsChangeTheShownAircraftAndDoneStoresIt) {
-    SetPlaneLoadEditors(
-        [](CPlane& p, QWidget*) {
-            p.m_nSeatRows = 3;
-            p.m_fSeatArm[2] = 2.5f;
-            return true;
-        },
-        {});
     {
         CPlaneDialog d(planes);
+        d.SetPrompt(prompt);
+        d.SetLoadEditors(
+            [](CPlane& p, QWidget*) {
+                p.m_nSeatRows = 3;
+                p.m_fSeatArm[2] = 2.5f;
+                return true;
+            },
+            {});
         d.show();
         const Controls& c = d.GetControls();
         EXPECT_TRUE(c.arms->isEnabled());
@@ -259,7 +264,6 @@ TEST_F(PlaneEditorTest, SubEditorsChangeTheShownAircraftAndDoneStoresIt) {
         d.accept();
         EXPECT_EQ(prompt.Texts(), std::vector<std::string>{kSaveQuestion});
     }
-    SetPlaneLoadEditors({}, {});
     const std::vector<CPlane> saved = planesInFile(path);
     ASSERT_EQ(saved.size(), 2u);
     EXPECT_EQ(saved[1].m_nSeatRows, 3);

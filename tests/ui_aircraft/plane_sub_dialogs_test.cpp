@@ -8,6 +8,7 @@
 
 #include "aircraft/fixtures.h"
 #include "platform/scripted_prompt.h"
+#include "shell/app_globals.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ TEST(PlaneRunwayDialog, ChecksEachFieldOfTheTableAndKeepsMissingValuesMissing) {
     const CPlane before = samplePlane();
     CPlane plane = before;
     CPlaneRunwayDialog d(plane);
+    d.SetPrompt(prompt);
     d.show();
     const RunwayControls& c = d.GetControls();
     EXPECT_EQ(c.takeOff[0].mass->text(), "1111");
@@ -68,6 +70,7 @@ TEST(PlaneRunwayDialog, ChecksEachFieldOfTheTableAndKeepsMissingValuesMissing) {
 
     // Values are read in the units the selectors show, and stored with them.
     CPlaneRunwayDialog feet(plane);
+    feet.SetPrompt(prompt);
     feet.show();
     CDimDialog::SelectUnit(feet.GetControls().lengthUnit, DIM_FEET);
     CDimDialog::SelectUnit(feet.GetControls().massUnit, DIM_POUNDS);
@@ -88,6 +91,7 @@ TEST(PlaneFlightPlanDialog, OkWritesTheBlockAndCancelLeavesIt) {
     CPlane plane = before;
     {
         CPlaneFlightPlanDialog d(plane);
+        d.SetPrompt(prompt);
         d.show();
         const auto& c = d.GetControls();
         EXPECT_EQ(c.ident->text(), "DEFGH");
@@ -103,6 +107,8 @@ TEST(PlaneFlightPlanDialog, OkWritesTheBlockAndCancelLeavesIt) {
     EXPECT_EQ(plane, before);
 
     CPlaneFlightPlanDialog d(plane);
+
+    d.SetPrompt(prompt);
     d.show();
     const auto& c = d.GetControls();
     c.ident->setText("DEFGHIJ");

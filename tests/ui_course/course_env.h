@@ -1,8 +1,7 @@
 #pragma once
-// The documents a flight log computes with, installed as the current ones
-// for a test: units, weather, load, presets, appendix, font, an aircraft
-// database with one aircraft that has fuel flows and lever arms, and the
-// route.
+// The documents a flight log computes with, handed to the views of a test:
+// units, weather, load, presets, appendix, font, an aircraft database with
+// one aircraft that has fuel flows and lever arms, and the route.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +17,7 @@
 #include "route/way_doc.h"
 #include "views/appendix_doc.h"
 #include "views/font_doc.h"
+#include "views/view_documents.h"
 
 inline CPlane courseTestPlane() {
     CPlane p;
@@ -44,7 +44,6 @@ inline CPlane courseTestPlane() {
 class CourseEnv : public ::testing::Test {
 protected:
     ScriptedPrompt prompt;
-    PromptScope scope{prompt};
     CDimDoc units;
     CMetDoc met;
     CLoadDoc load;
@@ -55,27 +54,27 @@ protected:
     CWayDoc route;
 
     CourseEnv() {
-        SetDimDoc(&units);
-        SetMetDoc(&met);
-        SetLoadDoc(&load);
-        SetCalcDoc(&presets);
-        SetAppendixDoc(&appendix);
-        SetFontDoc(&font);
         planes.CopyFrom({courseTestPlane()});
         planes.SelectByName("D-EPDF");
-        SetPlaneDoc(&planes);
-        SetWayDoc(&route);
+        route.SetPrompt(prompt);
+        route.SetUnits(units);
+        route.SetPresets(presets);
+        route.SetWeather(&met);
         route.SetTitle("Lang.way");
     }
-    ~CourseEnv() override {
-        SetWayDoc(nullptr);
-        SetPlaneDoc(nullptr);
-        SetFontDoc(nullptr);
-        SetAppendixDoc(nullptr);
-        SetCalcDoc(nullptr);
-        SetLoadDoc(nullptr);
-        SetMetDoc(nullptr);
-        SetDimDoc(nullptr);
+
+    ViewDocuments documents() {
+        ViewDocuments d;
+        d.prompt = &prompt;
+        d.font = &font;
+        d.units = &units;
+        d.presets = &presets;
+        d.appendix = &appendix;
+        d.route = &route;
+        d.planes = &planes;
+        d.weather = &met;
+        d.load = &load;
+        return d;
     }
 
     CWayPoint wayPoint(const std::string& name, double lat, double lon, int32_t planned) {

@@ -10,9 +10,12 @@
 #include <QPushButton>
 #include <memory>
 
-#include "core/app_views.h"
-#include "core/ui/command_registry.h"
-#include "core/ui/main_frame_views.h"
+#include "shell/app_views.h"
+#include "shell/ui/command_registry.h"
+#include "shell/document_set.h"
+#include "shell/ui/main_frame_views.h"
+#include "shell/ui/view_commands.h"
+#include "support/temp_dir.h"
 #include "course_env.h"
 #include "views/course_view.h"
 #include "views/ui/appendix_dialog.h"
@@ -40,7 +43,7 @@ TEST_F(CoursePage, RecomputesOnEveryChangeAndWarnsOncePerRouteChange) {
     route.Append(wayPoint("B", 50, 9, 2500));
     const std::string warning = "Die Sicherheitsmindesthöhe wird über »Hügel« nicht eingehalten!";
 
-    ViewPage page = MakeCourseViewPage(nullptr);
+    ViewPage page = MakeCourseViewPage(documents(), nullptr);
     std::unique_ptr<QWidget> window(page.widget);
     auto* widget = qobject_cast<TextViewWidget*>(page.widget);
     ASSERT_NE(widget, nullptr);
@@ -79,8 +82,10 @@ TEST_F(CoursePage, RecomputesOnEveryChangeAndWarnsOncePerRouteChange) {
 }
 
 TEST_F(CoursePage, RegistersTheFirstViewAndTheAppendixCommand) {
+    TempDir dir;
+    CDocumentSet set(dir.path());
     ClearViewFactories();
-    RegisterCourseView();
+    RegisterCourseView(set);
     const ViewFactory factory = FindViewFactory(VIEW_COURSE);
     ASSERT_TRUE(factory);
     ViewPage page = factory(nullptr);
@@ -98,6 +103,7 @@ TEST_F(CoursePage, AppendixDialogEnablesTextsWithTheirBoxesAndStoresOnOk) {
     appendix.SetText(1, "Zweiter Text");
     appendix.SetText(2, "bleibt");
     CAppendixDialog dialog(appendix);
+    dialog.SetPrompt(prompt);
     const auto& c = dialog.GetControls();
     EXPECT_FALSE(c.winds->isChecked());
     EXPECT_TRUE(c.fuel->isChecked());
@@ -127,6 +133,7 @@ TEST_F(CoursePage, AppendixDialogEnablesTextsWithTheirBoxesAndStoresOnOk) {
 
 TEST_F(CoursePage, AppendixDialogCancelChangesNothing) {
     CAppendixDialog dialog(appendix);
+    dialog.SetPrompt(prompt);
     dialog.GetControls().sunset->setChecked(true);
     dialog.GetControls().withText[2]->setChecked(true);
     dialog.GetControls().text[2]->setText("neu");

@@ -51,7 +51,8 @@ class CoursePdf : public CourseEnv {};
 
 TEST_F(CoursePdf, LongRoutePrintsEveryPageWithHeadHeaderFooterAndRunningTotals) {
     longRoute(100);
-    CCourseView view;  // the current route
+    CCourseView view;  // the route of the documents
+    view.SetDocuments(documents());
     TempDir dir;
     const std::string pdf = dir.file("flug.pdf");
     ASSERT_TRUE(ExportTextViewPdf(view, pdf, view.FileLineText()));

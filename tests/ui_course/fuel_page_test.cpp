@@ -6,8 +6,8 @@
 #include <QCoreApplication>
 #include <memory>
 
-#include "core/app_views.h"
-#include "core/ui/main_frame_views.h"
+#include "shell/app_views.h"
+#include "shell/ui/main_frame_views.h"
 #include "course_env.h"
 #include "views/fuel_view.h"
 #include "views/ui/fuel_view_page.h"
@@ -33,10 +33,7 @@ std::string massLine(const CFuelView& view) {
 TEST_F(CourseEnv, FuelPageFollowsTheLoadAndTheAircraft) {
     route.Append(wayPoint("A", 50, 8, 1000));
     route.Append(wayPoint("B", 50, 9, 2500));
-    RegisterFuelView();
-    const ViewFactory factory = FindViewFactory(VIEW_FUEL);
-    ASSERT_TRUE(factory);
-    ViewPage page = factory(nullptr);
+    ViewPage page = MakeFuelViewPage(documents(), nullptr);
     std::unique_ptr<QWidget> window(page.widget);
     auto* widget = qobject_cast<TextViewWidget*>(page.widget);
     ASSERT_NE(widget, nullptr);

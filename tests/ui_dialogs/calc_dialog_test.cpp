@@ -18,12 +18,6 @@ protected:
     void SetUp() override {
         setenv("TZ", "UTC", 1);
         tzset();
-        SetClock(&clock_);
-        SetPrompt(&prompt_);
-    }
-    void TearDown() override {
-        SetPrompt(nullptr);
-        SetClock(nullptr);
     }
     ManualClock clock_{1710496800};
     ScriptedPrompt prompt_;
@@ -32,11 +26,12 @@ protected:
 }  // namespace
 
 TEST_F(CalcDialogTest, ShowsThePresetsAndOkStoresThem) {
-    CCalcDoc calc;
+    CCalcDoc calc(clock_);
     calc.m_nGreatCircleThresholdUnit = DIM_KM;
     calc.m_nGreatCircleThreshold = 1852;
     calc.m_nDetour = 4;
     CCalcDialog d(calc);
+    d.SetPrompt(prompt_);
     const auto& c = d.GetControls();
     EXPECT_EQ(d.windowTitle(), "Berechnung - Voreinstellungen");
     EXPECT_EQ(c.day->text(), "15");
@@ -99,8 +94,9 @@ TEST_F(CalcDialogTest, RefusedEntriesKeepThePresets) {
         {&CCalcDialog::Controls::cruise, "", -1, "Bitte geben Sie eine Höhe (in ft) ein!"},
     };
     for (const Case& c : cases) {
-        CCalcDoc calc;
+        CCalcDoc calc(clock_);
         CCalcDialog d(calc);
+        d.SetPrompt(prompt_);
         const auto& ctl = d.GetControls();
         ctl.month->setText("2");
         QLineEdit* edit = ctl.*c.field;
@@ -124,13 +120,14 @@ TEST_F(CalcDialogTest, RefusedEntriesKeepThePresets) {
 }
 
 TEST_F(CalcDialogTest, DefaultsResetTheDateAtOnceAndTheRestOnOk) {
-    CCalcDoc calc;
+    CCalcDoc calc(clock_);
     ASSERT_TRUE(calc.SetFlightDate(1, 6, 2025));
     calc.m_nReserveTime = 45;
     calc.m_nGreatCircleThresholdUnit = DIM_KM;
     calc.m_nDetour = 2;
     {
         CCalcDialog d(calc);
+        d.SetPrompt(prompt_);
         d.GetControls().taxi->setText("99");
         d.GetControls().defaults->click();
         EXPECT_EQ(calc.m_tFlightDate, clock_.Now());  // at once
@@ -146,6 +143,7 @@ TEST_F(CalcDialogTest, DefaultsResetTheDateAtOnceAndTheRestOnOk) {
     EXPECT_EQ(calc.m_nDetour, 2);
     {
         CCalcDialog d(calc);
+        d.SetPrompt(prompt_);
         d.GetControls().defaults->click();
         d.accept();
         EXPECT_EQ(d.result(), QDialog::Accepted);

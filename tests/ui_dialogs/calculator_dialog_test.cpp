@@ -54,7 +54,7 @@ TEST(CalculatorDialog, DensityChoiceAndRefusal) {
     EXPECT_TRUE(d.DensityRadio(CUnitCalculator::Other)->isChecked());
     EXPECT_EQ(d.ResultLabel()->text(), "");
     ScriptedPrompt prompt;
-    PromptScope scope(prompt);
+    d.SetPrompt(prompt);
     d.UnitButton("Pounds")->click();
     EXPECT_EQ(prompt.Texts(), std::vector<std::string>{"Bitte geben Sie eine Dichte größer als 0 ein!"});
     EXPECT_EQ(d.focusWidget(), d.DensityEdit());

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "platform/scripted_prompt.h"
+#include "shell/app_globals.h"
 
 namespace {
 
@@ -125,7 +126,7 @@ TEST(DimDialog, OkReadsEveryFieldInTheUnitItsSelectorShows) {
     d.arm->clear();
     d.moment->setText("86800");  // 0..1000 m*kg is 0..86796.62 Inch*lbs
     ScriptedPrompt prompt;
-    PromptScope scope(prompt);
+    d.SetPrompt(prompt);
     d.accept();
     ASSERT_EQ(prompt.Texts(),
               std::vector<std::string>{
@@ -173,7 +174,7 @@ TEST(DimDialog, RefusesTheFirstBadFieldAndKeepsEveryValue) {
         QLineEdit* edit = d.*c.field;
         edit->setText(c.text);
         ScriptedPrompt prompt;
-        PromptScope scope(prompt);
+        d.SetPrompt(prompt);
         d.OkButton()->click();
         EXPECT_EQ(prompt.Texts(), std::vector<std::string>{c.message}) << c.text;
         EXPECT_EQ(d.result(), QDialog::Rejected) << c.text;
@@ -195,7 +196,7 @@ TEST(DimDialog, SelectorWithoutTheUnitKeepsItAndChecksInIt) {
     fillValid(d);
     d.distance->setText("2000");
     ScriptedPrompt prompt;
-    PromptScope scope(prompt);
+    d.SetPrompt(prompt);
     d.accept();
     EXPECT_EQ(prompt.Texts(),
               std::vector<std::string>{"Die Entfernung 2000 sollte zwischen 0 und 1852 m liegen!"});
@@ -215,7 +216,7 @@ TEST(DimDialog, RefusalAfterTheFieldsUndoesTheirValues) {
         return dlg.Fail(dlg.count, "Zu viele.");
     };
     ScriptedPrompt prompt;
-    PromptScope scope(prompt);
+    d.SetPrompt(prompt);
     d.accept();
     EXPECT_EQ(prompt.Texts(), std::vector<std::string>{"Zu viele."});
     EXPECT_EQ(d.focusWidget(), d.count);

@@ -6,9 +6,9 @@
 #include <QTimer>
 
 #include "core/calc_doc.h"
-#include "core/init_doc.h"
-#include "core/ui/command_registry.h"
-#include "core/ui/settings_dialog_commands.h"
+#include "shell/init_doc.h"
+#include "shell/ui/command_registry.h"
+#include "shell/ui/settings_dialog_commands.h"
 #include "core/ui/units_dialog.h"
 #include "support/temp_dir.h"
 

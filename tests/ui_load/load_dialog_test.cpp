@@ -15,7 +15,6 @@ namespace {
 class LoadDialogTest : public ::testing::Test {
 protected:
     ScriptedPrompt prompt_;
-    PromptScope scope_{prompt_};
     CLoadDoc load_;
 
     void SetUp() override {
@@ -28,6 +27,7 @@ protected:
 
 TEST_F(LoadDialogTest, ShowsTheLoadAndOkStoresIt) {
     CLoadDialog d(load_);
+    d.SetPrompt(prompt_);
     const auto& c = d.GetControls();
     EXPECT_EQ(d.windowTitle(), "Beladung");
     EXPECT_EQ(c.massUnit->currentText(), "kg");
@@ -56,6 +56,7 @@ TEST_F(LoadDialogTest, ShowsTheLoadAndOkStoresIt) {
 
     // Shown again: the fills and "Auslastung (%)".
     CLoadDialog again(load_);
+    again.SetPrompt(prompt_);
     EXPECT_TRUE(again.GetControls().partial->isChecked());
     EXPECT_EQ(again.GetControls().fill[1]->text(), "90");
 }
@@ -63,6 +64,7 @@ TEST_F(LoadDialogTest, ShowsTheLoadAndOkStoresIt) {
 TEST_F(LoadDialogTest, MaximalEmptiesTheFillsAndAuslastungAsksForThem) {
     load_.m_fFill = {0.4f, 0.3f, 0.0f};
     CLoadDialog d(load_);
+    d.SetPrompt(prompt_);
     const auto& c = d.GetControls();
     d.show();
     QApplication::setActiveWindow(&d);
@@ -83,6 +85,7 @@ TEST_F(LoadDialogTest, MaximalEmptiesTheFillsAndAuslastungAsksForThem) {
 // "Auslastung (%)" without any fill means empty tanks, not "Maximal".
 TEST_F(LoadDialogTest, AuslastungWithoutFillsIsEmptyTanks) {
     CLoadDialog d(load_);
+    d.SetPrompt(prompt_);
     d.GetControls().partial->click();
     d.OkButton()->click();
     ASSERT_EQ(d.result(), QDialog::Accepted);
@@ -109,6 +112,7 @@ TEST_F(LoadDialogTest, RefusesValuesOutOfRangeAndKeepsTheLoad) {
         SCOPED_TRACE(c.what);
         prompt_.Clear();
         CLoadDialog d(load_);
+        d.SetPrompt(prompt_);
         const auto& ctl = d.GetControls();
         if (c.field >= 10) ctl.partial->click();
         QLineEdit* edit = c.field < 5    ? ctl.seat[c.field]
@@ -126,6 +130,7 @@ TEST_F(LoadDialogTest, RefusesValuesOutOfRangeAndKeepsTheLoad) {
 // Masses in pounds: the ranges are converted (200 kg are 440.9 lb).
 TEST_F(LoadDialogTest, PoundsAreCheckedInPounds) {
     CLoadDialog d(load_);
+    d.SetPrompt(prompt_);
     const auto& c = d.GetControls();
     c.massUnit->setCurrentIndex(c.massUnit->findText("lbs"));
     ASSERT_GE(c.massUnit->currentIndex(), 0);
@@ -144,6 +149,7 @@ TEST_F(LoadDialogTest, PoundsAreCheckedInPounds) {
 
 TEST_F(LoadDialogTest, CancelKeepsTheLoad) {
     CLoadDialog d(load_);
+    d.SetPrompt(prompt_);
     d.GetControls().seat[0]->setText("90");
     d.CancelButton()->click();
     EXPECT_EQ(load_.m_nSeat[0], 160);

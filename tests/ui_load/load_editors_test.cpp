@@ -13,15 +13,17 @@
 #include "aircraft/ui/load_dialog.h"
 #include "aircraft/ui/load_tanks_dialog.h"
 #include "aircraft/ui/plane_dialog.h"
-#include "core/app_startup.h"
-#include "core/document_set.h"
-#include "core/init_doc.h"
-#include "core/ui/command_registry.h"
-#include "core/ui/main_frame.h"
+#include "shell/app_startup.h"
+#include "shell/document_set.h"
+#include "shell/init_doc.h"
+#include "shell/ui/command_registry.h"
+#include "shell/ui/main_frame.h"
+#include "shell/ui/plane_commands.h"
 #include "platform/clock.h"
 #include "platform/qt/app_settings_store.h"
 #include "platform/scripted_prompt.h"
 #include "support/temp_dir.h"
+#include "shell/app_globals.h"
 
 namespace {
 
@@ -38,6 +40,7 @@ TEST(LoadArmsDialog, StoresArmsUnitAndRowsInUse) {
     PromptScope scope(prompt);
     CPlane plane;
     CLoadArmsDialog d(plane);
+    d.SetPrompt(prompt);
     const auto& c = d.GetControls();
     EXPECT_EQ(d.windowTitle(), "Hebelarme");
     for (QLineEdit* e : c.seat) EXPECT_EQ(e->text(), "");
@@ -75,6 +78,7 @@ TEST(LoadTanksDialog, StoresVolumesArmsAndTanksInUse) {
     plane.m_fTankUnusable[0] = 2;
     plane.m_fTankArm[0] = 1.22f;
     CLoadTanksDialog d(plane);
+    d.SetPrompt(prompt);
     const auto& c = d.GetControls();
     EXPECT_EQ(d.windowTitle(), "Treibstoffbehälter");
     EXPECT_EQ(c.usable[0]->text(), "70");
@@ -99,6 +103,7 @@ TEST(LoadTanksDialog, StoresVolumesArmsAndTanksInUse) {
     // "Abbrechen" leaves the aircraft as it is.
     CPlane before = plane;
     CLoadTanksDialog cancel(plane);
+    cancel.SetPrompt(prompt);
     cancel.GetControls().usable[0]->setText("10");
     cancel.CancelButton()->click();
     EXPECT_EQ(plane, before);
@@ -157,6 +162,7 @@ TEST(LoadCommand, OkStoresTheLoadAndShowsTheWarnings) {
 
         // The aircraft editor opens the arm and tank editors.
         CPlaneDialog editor(docs.Plane());
+        editor.SetPrompt(prompt);
         for (QPushButton* button : {editor.GetControls().arms, editor.GetControls().tanks}) {
             ASSERT_TRUE(button->isEnabled());
             QString title;

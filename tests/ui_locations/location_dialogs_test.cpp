@@ -33,9 +33,10 @@ TEST_F(LocationDialogs, ActivationMovesRegionsAndRebuildsTheIndex) {
     CLocation loc;
     EXPECT_FALSE(index.FindLocationByName("LOWW", loc));
     int observed = 0;
-    CRegionsDialog::SetActivationObserver([&observed](const CRegionList&) { ++observed; });
-
     CRegionsDialog dialog(index);
+    dialog.SetActivationObserver([&observed](const CRegionList&) { ++observed; });
+
+    dialog.SetPrompt(prompt);
     EXPECT_EQ(texts(dialog.PassiveList()), QStringList{"Austria"});
     EXPECT_EQ(texts(dialog.ActiveList()), QStringList{"Germany"});
     // Without an active region there is nothing to finish.
@@ -60,10 +61,10 @@ TEST_F(LocationDialogs, ActivationMovesRegionsAndRebuildsTheIndex) {
 
     // Nothing changed: the dialog ends as cancelled.
     CRegionsDialog again(index);
+    again.SetPrompt(prompt);
     again.accept();
     EXPECT_EQ(again.result(), QDialog::Rejected);
     EXPECT_EQ(observed, 1);
-    CRegionsDialog::SetActivationObserver({});
     EXPECT_TRUE(prompt.Shown().empty());
 }
 
@@ -74,6 +75,8 @@ TEST_F(LocationDialogs, HomeAirfieldChoiceWritesTheSettingsHome) {
     settings.SetHome(egelsbach);
 
     CLocationListDialog dialog(settings);
+
+    dialog.SetPrompt(prompt);
     ASSERT_GE(dialog.SelectedEntry(), 0);
     EXPECT_EQ(index.Names().Text(dialog.SelectedEntry()), "Egelsbach");
     EXPECT_EQ(dialog.CategoryText(), "Flugplatz");
@@ -87,6 +90,8 @@ TEST_F(LocationDialogs, HomeAirfieldChoiceWritesTheSettingsHome) {
     EXPECT_EQ(settings.GetHome().GetName(), "Egelsbach");
 
     CLocationListDialog choose(settings);
+
+    choose.SetPrompt(prompt);
     int bonn = -1;
     ASSERT_TRUE(index.Find("Bonn", false, bonn));
     choose.SelectEntry(bonn);

@@ -39,6 +39,7 @@ protected:
 
 TEST_F(Editor, AddsChangesRenamesAndDeletesAndSavesToItsOwnRegion) {
     CLocationEditor editor(doc, settings);
+    editor.SetPrompt(prompt);
     const auto& c = editor.GetControls();
     EXPECT_EQ(c.region->currentText(), "Germany");
     EXPECT_EQ(c.type->currentText(), "Flugplatz");
@@ -115,6 +116,7 @@ TEST_F(Editor, LookingAtEntriesChangesNothing) {
     CLocation location = MakeLocation("Frankfurt", WP_VOR, 0, 0);
     location.SetRegion("Germany");
     CLocationEditor editor(doc, settings, &location);
+    editor.SetPrompt(prompt);
     EXPECT_EQ(editor.GetControls().type->currentText(), "VOR");
     EXPECT_EQ(selected(editor), "Frankfurt");
     editor.GetControls().type->setCurrentIndex(TypeToListPos(WP_AIRPORT));
@@ -130,6 +132,7 @@ TEST_F(Editor, AbbrechenAndAnsweringNoWriteNothing) {
     const auto before = readFileBytes(germany());
     {
         CLocationEditor editor(doc, settings);
+        editor.SetPrompt(prompt);
         editor.GetControls().name->setText("Neu");
         editor.GetControls().latitude->setText("50 N");
         editor.GetControls().longitude->setText("8 E");
@@ -142,6 +145,7 @@ TEST_F(Editor, AbbrechenAndAnsweringNoWriteNothing) {
     EXPECT_TRUE(prompt.Shown().empty());
     {
         CLocationEditor editor(doc, settings);
+        editor.SetPrompt(prompt);
         EXPECT_EQ(editor.Lists().Count(), 8);  // the discarded copy left nothing behind
         editor.RemoveEntry();
         prompt.QueueAnswer(Answer::No);
@@ -172,6 +176,7 @@ class EditorRefuses : public Editor, public ::testing::WithParamInterface<Refusa
 TEST_P(EditorRefuses, ShowsTheMessageAndFocusesTheField) {
     const Refusal& r = GetParam();
     CLocationEditor editor(doc, settings);
+    editor.SetPrompt(prompt);
     const auto& c = editor.GetControls();
     c.type->setCurrentIndex(TypeToListPos(r.type));
     choose(editor, r.entry);
@@ -227,6 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Editor, AddingRefusesATakenNameAndANewLocationWithoutPosition) {
     CLocationEditor editor(doc, settings);
+    editor.SetPrompt(prompt);
     const auto& c = editor.GetControls();
     choose(editor, "Bonn");
     editor.AddEntry();  // the fields still show Bonn
@@ -248,6 +254,7 @@ TEST_F(Editor, AddingRefusesATakenNameAndANewLocationWithoutPosition) {
 
 TEST_F(Editor, RangeOrRunwayDirectionFollowsTheLandingSite) {
     CLocationEditor editor(doc, settings);
+    editor.SetPrompt(prompt);
     const auto& c = editor.GetControls();
     EXPECT_TRUE(editor.ShowsRunwayDirection());
     EXPECT_EQ(c.rangeLabel->text(), "Ausrichtung:");
@@ -280,6 +287,7 @@ TEST_F(Editor, RangeOrRunwayDirectionFollowsTheLandingSite) {
 
 TEST_F(Editor, FromAirportsToReportingPointsStartsAtTheAirportsIdent) {
     CLocationEditor editor(doc, settings);
+    editor.SetPrompt(prompt);
     choose(editor, "Aachen");
     editor.GetControls().type->setCurrentIndex(TypeToListPos(WP_REPORT));
     EXPECT_EQ(selected(editor), "EDKA-W");
@@ -291,6 +299,7 @@ TEST_F(Editor, FromAirportsToReportingPointsStartsAtTheAirportsIdent) {
 
 TEST_F(Editor, ChangingTheRegionAsksForTheRegionLeft) {
     CLocationEditor editor(doc, settings);
+    editor.SetPrompt(prompt);
     const auto& c = editor.GetControls();
     choose(editor, "Bonn");
     c.elevation->setText("200");

@@ -29,7 +29,9 @@ void writeRegion(const std::string& path, const std::vector<CLocation>& location
 }  // namespace
 
 void ProgramDir::SetUp() {
-    SetInitDoc(&settings);
+    settings.QuickFind().SetPrompt(prompt);
+    doc.SetPrompt(prompt);
+    doc.SetSettings(&settings);
     CLocation egelsbach = MakeLocation("Egelsbach", WP_AIRPORT, 49.96, 8.64333, "EDFE");
     egelsbach.SetElevation(385);
     egelsbach.SetFrequency(121.725);
@@ -48,9 +50,7 @@ void ProgramDir::SetUp() {
     prompt.Clear();
 }
 
-void ProgramDir::TearDown() {
-    SetInitDoc(nullptr);
-}
+void ProgramDir::TearDown() {}
 
 std::vector<std::string> ProgramDir::namesInFile(const std::string& path, int type) {
     CLocDoc file;

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/init_doc.h"
+#include "shell/init_doc.h"
 #include "locations/loc_doc.h"
 #include "platform/scripted_prompt.h"
 #include "support/temp_dir.h"
@@ -23,7 +23,6 @@ class ProgramDir : public ::testing::Test {
 protected:
     TempDir dir;
     ScriptedPrompt prompt;
-    PromptScope scope{prompt};
     CInitDoc settings{dir.path()};
     CLocDoc doc;
 

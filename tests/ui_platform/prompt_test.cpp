@@ -28,10 +28,9 @@ TEST(QtPrompt, QuestionsFromAnotherThreadAreDeclinedAtOnce) {
 TEST(QtPrompt, WaitCursorNestsAndIgnoresExtraEnds) {
     QtPrompt prompt;
     {
-        PromptScope scope(prompt);
-        WaitCursor outer;
+        WaitCursor outer(prompt);
         {
-            WaitCursor inner;
+            WaitCursor inner(prompt);
             ASSERT_NE(QApplication::overrideCursor(), nullptr);
             EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
         }

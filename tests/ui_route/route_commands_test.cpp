@@ -1,14 +1,15 @@
-#include "route/ui/route_commands.h"
+#include "shell/ui/route_commands.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <memory>
 
-#include "core/app_hooks.h"
-#include "core/app_recent_files.h"
-#include "core/init_doc.h"
-#include "core/ui/main_frame.h"
+#include "shell/app_hooks.h"
+#include "shell/app_recent_files.h"
+#include "shell/document_set.h"
+#include "shell/init_doc.h"
+#include "shell/ui/main_frame.h"
 #include "core/units.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
@@ -19,6 +20,7 @@
 #include "support/temp_dir.h"
 #include "views/placeholder_text_view.h"
 #include "views/text_view_tool.h"
+#include "shell/app_globals.h"
 
 namespace {
 
@@ -43,7 +45,7 @@ struct RouteFrame : ::testing::Test {
 
     RouteFrame() {
         SetInitDoc(&settings);
-        SetDimDoc(&settings.Units());
+        ConnectRouteToSettings(route, settings, nullptr);
         settings.SetHome(CInitDoc::MakeDefaultHome());
         SetRecentFileSink([this](const std::string& path) { profile.AddRecentFile(path); });
         InstallRouteHooks(hooks, route);
@@ -53,9 +55,7 @@ struct RouteFrame : ::testing::Test {
     }
     ~RouteFrame() override {
         frame.reset();
-        SetRouteEndsProvider({});
         SetRecentFileSink({});
-        SetDimDoc(nullptr);
         SetInitDoc(nullptr);
     }
     std::string title() const { return frame->windowTitle().toStdString(); }
@@ -100,7 +100,11 @@ TEST_F(RouteFrame, FileCommandsSaveOpenAndNameTheWindow) {
     // The page headers of the text views name the route's ends.
     std::string first;
     std::string last;
-    ASSERT_TRUE(PlaceholderTextView("Kurs").GetRouteEnds(first, last));
+    PlaceholderTextView view("Kurs");
+    ViewDocuments documents;
+    documents.route = &route;
+    view.SetDocuments(documents);
+    ASSERT_TRUE(view.GetRouteEnds(first, last));
     EXPECT_EQ(first + " - " + last, "Frankfurt-Egelsb. - Mainz");
 }
 

@@ -1,4 +1,4 @@
-#include "core/ui/main_frame.h"
+#include "shell/ui/main_frame.h"
 
 #include <gtest/gtest.h>
 
@@ -15,15 +15,16 @@
 #include <QUrl>
 #include <memory>
 
-#include "core/app_recent_files.h"
-#include "core/init_doc.h"
-#include "core/ui/menus.h"
+#include "shell/app_recent_files.h"
+#include "shell/init_doc.h"
+#include "shell/ui/menus.h"
 #include "maps/map_doc.h"
 #include "platform/clock.h"
 #include "platform/qt/app_settings_store.h"
 #include "platform/scripted_prompt.h"
 #include "platform/string_table.h"
 #include "support/temp_dir.h"
+#include "shell/app_globals.h"
 
 namespace {
 

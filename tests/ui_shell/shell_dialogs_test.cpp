@@ -5,8 +5,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "core/ui/about_dialog.h"
-#include "core/ui/splash_dialog.h"
+#include "shell/ui/about_dialog.h"
+#include "shell/ui/splash_dialog.h"
 #include "platform/clock.h"
 
 namespace {

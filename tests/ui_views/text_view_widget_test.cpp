@@ -15,13 +15,14 @@
 #include <memory>
 #include <string>
 
-#include "core/ui/command_registry.h"
+#include "shell/ui/command_registry.h"
 #include "platform/scripted_prompt.h"
 #include "support/temp_dir.h"
 #include "views/font_doc.h"
 #include "views/ui/font_dialog.h"
 #include "views/ui/text_view_commands.h"
 #include "views/ui/text_view_print.h"
+#include "route/way_doc.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ public:
     }
     int Body(Canvas& dc, int& startRow, int& y, int printing, int drawing) override {
         m_bDrawing = drawing;
-        if (!message.empty()) thePrompt().Message(message);
+        if (!message.empty()) ViewPrompt().Message(message);
         const Font previous = dc.CurrentFont();
         dc.SetFont(m_NormalFont);
         for (int i = startRow; i < rows_; ++i) {
@@ -91,23 +92,31 @@ void pressKey(QWidget& w, int key) {
 
 class TextViewWidgetTest : public ::testing::Test {
 protected:
-    void SetUp() override { SetFontDoc(&fontDoc); }
-    void TearDown() override {
-        SetFontDoc(nullptr);
-        SetRouteEndsProvider(nullptr);
-    }
+    ScriptedPrompt prompt;
     CFontDoc fontDoc;
+    CWayDoc route;
+
+    // A view that reads the test's prompt, font and route.
+    std::unique_ptr<RowsView> makeView(int rows, int width) {
+        auto view = std::make_unique<RowsView>(rows, width);
+        ViewDocuments documents;
+        documents.prompt = &prompt;
+        documents.font = &fontDoc;
+        documents.route = &route;
+        view->SetDocuments(documents);
+        return view;
+    }
 };
 
 }  // namespace
 
 TEST_F(TextViewWidgetTest, PdfPagesCarryHeaderAndPageNumber) {
-    SetRouteEndsProvider([](std::string& first, std::string& last) {
-        first = "Egelsbach";
-        last = "Würzburg";
-        return true;
-    });
-    auto owned = std::make_unique<RowsView>(kThreePages, 1700);
+    for (const char* name : {"Egelsbach", "Würzburg"}) {
+        CWayPoint wp;
+        wp.SetName(name);
+        route.Append(wp);
+    }
+    auto owned = makeView(kThreePages, 1700);
     RowsView& view = *owned;
     TextViewWidget widget(std::move(owned));
     widget.OnInitialUpdate();
@@ -148,7 +157,7 @@ TEST_F(TextViewWidgetTest, PreviewShowsTheSamePages) {
 }
 
 TEST_F(TextViewWidgetTest, KeysScrollByPageLineAndToTheEnds) {
-    TextViewWidget widget(std::make_unique<RowsView>(300, 6000));
+    TextViewWidget widget(makeView(300, 6000));
     widget.resize(400, 300);
     widget.show();
     widget.OnUpdate();
@@ -177,7 +186,7 @@ TEST_F(TextViewWidgetTest, KeysScrollByPageLineAndToTheEnds) {
 }
 
 TEST_F(TextViewWidgetTest, CopyTakesTheWholeView) {
-    auto owned = std::make_unique<RowsView>(60, 1000);
+    auto owned = makeView(60, 1000);
     RowsView& view = *owned;
     TextViewWidget widget(std::move(owned));
     widget.resize(200, 150);
@@ -193,9 +202,7 @@ TEST_F(TextViewWidgetTest, CopyTakesTheWholeView) {
 }
 
 TEST_F(TextViewWidgetTest, WarningsShowOnceAfterAnUpdateNeverWhilePainting) {
-    ScriptedPrompt prompt;
-    PromptScope scope(prompt);
-    auto owned = std::make_unique<RowsView>(5, 1000);
+    auto owned = makeView(5, 1000);
     RowsView& view = *owned;
     view.message = "Die Sicherheitsmindesthöhe wird über »Kassel« nicht eingehalten!";
     TextViewWidget widget(std::move(owned));
@@ -217,7 +224,7 @@ TEST_F(TextViewWidgetTest, WarningsShowOnceAfterAnUpdateNeverWhilePainting) {
 }
 
 TEST_F(TextViewWidgetTest, FontChoiceUpdatesEveryTextView) {
-    auto owned = std::make_unique<RowsView>(5, 1000);
+    auto owned = makeView(5, 1000);
     RowsView& view = *owned;
     TextViewWidget widget(std::move(owned));
     widget.OnUpdate();
@@ -225,13 +232,10 @@ TEST_F(TextViewWidgetTest, FontChoiceUpdatesEveryTextView) {
 
     QFont chosen("Liberation Serif");
     chosen.setPointSizeF(14.5);
-    ApplyViewFont(chosen);
+    ApplyViewFont(fontDoc, chosen);
     EXPECT_EQ(fontDoc.GetFace(), "Liberation Serif");
     EXPECT_EQ(fontDoc.GetSize(), 14);
     EXPECT_EQ(view.GetFontSize(), 14);
     EXPECT_GT(view.GetExtentHeight(), before);
-    EXPECT_EQ(CurrentViewFont().pointSize(), 14);
-
-    RegisterTextViewCommands();
-    EXPECT_TRUE(theCommands().Has(kFontCommand));
+    EXPECT_EQ(CurrentViewFont(fontDoc).pointSize(), 14);
 }

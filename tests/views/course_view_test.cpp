@@ -156,7 +156,6 @@ CPlane fixturePlane(float cruise = 100) {
 class CourseViewTest : public ::testing::Test {
 protected:
     ScriptedPrompt prompt;
-    PromptScope scope{prompt};
     CDimDoc units;
     CMetDoc met;
     CLoadDoc load;
@@ -167,21 +166,21 @@ protected:
     CCourseView view{&route};
 
     CourseViewTest() {
-        SetDimDoc(&units);
-        SetMetDoc(&met);
-        SetLoadDoc(&load);
-        SetCalcDoc(&presets);
-        SetAppendixDoc(&appendix);
+        route.SetPrompt(prompt);
+        route.SetUnits(units);
+        route.SetPresets(presets);
+        route.SetWeather(&met);
+        ViewDocuments documents;
+        documents.prompt = &prompt;
+        documents.units = &units;
+        documents.presets = &presets;
+        documents.appendix = &appendix;
+        documents.weather = &met;
+        documents.load = &load;
+        view.SetDocuments(documents);
         presets.SetFlightDate(21, 6, 2025);
         view.SetPlane(&plane);
         route.SetTitle("Test.way");
-    }
-    ~CourseViewTest() override {
-        SetAppendixDoc(nullptr);
-        SetCalcDoc(nullptr);
-        SetLoadDoc(nullptr);
-        SetMetDoc(nullptr);
-        SetDimDoc(nullptr);
     }
 
     void allWinds(int direction, int speed) {

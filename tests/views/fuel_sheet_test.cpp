@@ -74,7 +74,6 @@ CPlane fixturePlane() {
 class FuelSheetTest : public ::testing::Test {
 protected:
     ScriptedPrompt prompt;
-    PromptScope scope{prompt};
     CDimDoc units;
     CMetDoc met;
     CLoadDoc load;
@@ -83,24 +82,27 @@ protected:
     CWayDoc route;
 
     FuelSheetTest() {
-        SetDimDoc(&units);
-        SetMetDoc(&met);
-        SetLoadDoc(&load);
-        SetCalcDoc(&presets);
+        route.SetPrompt(prompt);
+        route.SetUnits(units);
+        route.SetPresets(presets);
+        route.SetWeather(&met);
         presets.SetFlightDate(21, 3, 2025);
         route.SetTitle("Test.way");
         route.Append(aerodrome("Start", "STRT", 0, 0));
         route.Append(aerodrome("Ziel", "ZIEL", 0, 1));
     }
-    ~FuelSheetTest() override {
-        SetCalcDoc(nullptr);
-        SetLoadDoc(nullptr);
-        SetMetDoc(nullptr);
-        SetDimDoc(nullptr);
-    }
 
+    ViewDocuments documents() {
+        ViewDocuments d;
+        d.prompt = &prompt;
+        d.units = &units;
+        d.presets = &presets;
+        d.weather = &met;
+        d.load = &load;
+        return d;
+    }
     std::vector<std::string> text(const CPlane* p) {
-        return FuelSheetText(BuildFuelSheet(route, p, met, load));
+        return FuelSheetText(BuildFuelSheet(route, p, met, load, units, presets));
     }
     std::vector<std::string> text() { return text(&plane); }
 };
@@ -198,7 +200,7 @@ TEST_F(FuelSheetTest, PreferredUnitsAndTimesInHoursWithMetres) {
 // ---- what is missing ---------------------------------------------------------------------------
 
 TEST_F(FuelSheetTest, WithoutAnAircraftOnlyTheHeader) {
-    const FuelSheet sheet = BuildFuelSheet(route, nullptr, met, load);
+    const FuelSheet sheet = BuildFuelSheet(route, nullptr, met, load, units, presets);
     EXPECT_EQ(sheet.fileLine, "Datei: Test.way   Flugzeug: Fehlt");
     EXPECT_TRUE(sheet.sections.empty());
 }
@@ -257,6 +259,7 @@ TEST_F(FuelSheetTest, MissingElevationAndShortRunwayAreReported) {
 
 TEST_F(FuelSheetTest, PrintedSectionsThatDoNotFitStartANewPage) {
     CFuelView view(&route);
+    view.SetDocuments(documents());
     view.SetPlane(&plane);
     DeviceInfo device = RecordingCanvas::DefaultDevice();
     device.printing = true;
@@ -287,6 +290,7 @@ TEST_F(FuelSheetTest, PrintedSectionsThatDoNotFitStartANewPage) {
 
 TEST_F(FuelSheetTest, ScreenDrawsTheScaleInRedAndGreenWithTheCgMark) {
     CFuelView view(&route);
+    view.SetDocuments(documents());
     view.SetPlane(&plane);
     RecordingCanvas canvas;
     view.MeasureForScreen(canvas);

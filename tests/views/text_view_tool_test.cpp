@@ -9,6 +9,7 @@
 #include "platform/encoding.h"
 #include "platform/recording_canvas.h"
 #include "platform/scripted_prompt.h"
+#include "route/way_doc.h"
 #include "views/font_doc.h"
 #include "views/placeholder_text_view.h"
 
@@ -43,7 +44,7 @@ public:
     int Body(Canvas& dc, int& startRow, int& y, int printing, int drawing) override {
         calls.push_back({startRow, printing, drawing});
         m_bDrawing = drawing;
-        if (!message.empty()) thePrompt().Message(message);
+        if (!message.empty()) ViewPrompt().Message(message);
         if (mode == Mode::Stuck) return 1;
         if (mode == Mode::Endless) {
             ++startRow;
@@ -91,11 +92,6 @@ bool logHas(const RecordingCanvas& c, const std::string& part) {
 // Every test starts from the default font settings (Arial, 10 points).
 class TextViewTest : public ::testing::Test {
 protected:
-    void SetUp() override { SetFontDoc(&fontDoc); }
-    void TearDown() override {
-        SetFontDoc(nullptr);
-        SetRouteEndsProvider(nullptr);
-    }
     CFontDoc fontDoc;
 };
 
@@ -122,6 +118,9 @@ TEST_F(TextViewTest, FontSetUpFollowsTheDeviceResolution) {
         d.dpiX = d.dpiY = c.dpi;
         RecordingCanvas canvas(d);
         RowsView view(1);
+        ViewDocuments documents;
+        documents.font = &fontDoc;
+        view.SetDocuments(documents);
         view.PrepareDC(canvas);
         EXPECT_EQ(view.GetFontHeight(), c.fontHeight) << c.dpi << " dpi, " << c.size << " pt";
         EXPECT_EQ(view.NormalFont().height, -c.fontHeight);
@@ -224,17 +223,21 @@ TEST_F(TextViewTest, PageHeaderBoxAndFlightLine) {
     EXPECT_TRUE(logHas(canvas, "polyline 138,-113 1892,-113 1892,-202 138,-202 138,-113 "));
     EXPECT_TRUE(logHas(canvas, "text 1015,-122 C T"));
 
-    SetRouteEndsProvider([](std::string& first, std::string& last) {
-        first = "Egelsbach";
-        last = "Würzburg";
-        return true;
-    });
+    CWayDoc route;
+    for (const char* name : {"Egelsbach", "Frankfurt", "Würzburg"}) {
+        CWayPoint wp;
+        wp.SetName(name);
+        route.Append(wp);
+    }
+    ViewDocuments documents;
+    documents.route = &route;
+    view.SetDocuments(documents);
     canvas.ClearLog();
     y = 3 * view.LineHeight();
     view.PageHeader(canvas, y, view.GetPageWidth());
     EXPECT_TRUE(logHas(canvas, "text 1015,-157 C T h=35 w=400 a=0 'Flug: Egelsbach - Würzburg'"));
 
-    SetRouteEndsProvider([](std::string&, std::string&) { return false; });  // a route without waypoints
+    route.DeleteContents();  // a route without waypoints
     canvas.ClearLog();
     view.PageHeader(canvas, y, view.GetPageWidth());
     EXPECT_EQ(canvas.Texts().size(), 1u);
@@ -293,8 +296,10 @@ TEST_F(TextViewTest, ViewWithoutDocumentKeepsItsExtent) {
 
 TEST_F(TextViewTest, MessagesDuringAPassBecomeWarnings) {
     ScriptedPrompt prompt;
-    PromptScope scope(prompt);
     RowsView view(3);
+    ViewDocuments documents;
+    documents.prompt = &prompt;
+    view.SetDocuments(documents);
     view.message = "Die Sicherheitsmindesthöhe wird über »A« nicht eingehalten!";
     RecordingCanvas screen;
     view.MeasureForScreen(screen);

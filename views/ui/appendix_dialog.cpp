@@ -61,9 +61,9 @@ void CAppendixDialog::Apply() {
     appendix_.SetModifiedFlag();
 }
 
-bool RunAppendixDialog(QWidget* parent) {
-    CAppendixDoc& appendix = *theAppendixDoc();
+bool RunAppendixDialog(CAppendixDoc& appendix, Prompt& prompt, QWidget* parent) {
     CAppendixDialog dialog(appendix, parent);
+    dialog.SetPrompt(prompt);
     if (dialog.exec() != QDialog::Accepted) return false;
     TextViewWidget::UpdateAllTextViews();
     return true;

@@ -10,6 +10,7 @@
 #include "core/ui/dim_dialog.h"
 
 class CAppendixDoc;
+class Prompt;
 class QCheckBox;
 class QLineEdit;
 
@@ -40,5 +41,5 @@ private:
     Controls c_{};
 };
 
-// Opens the dialog on the appendix settings in use; true after OK.
-bool RunAppendixDialog(QWidget* parent);
+// Opens the dialog on `appendix`, its refusals through `prompt`; true after OK.
+bool RunAppendixDialog(CAppendixDoc& appendix, Prompt& prompt, QWidget* parent);

@@ -15,8 +15,9 @@
 #include "views/ui/text_view_commands.h"
 #include "views/ui/text_view_widget.h"
 
-ViewPage MakeDocumentTextPage(std::unique_ptr<CTextViewTool> view, QWidget* parent,
+ViewPage MakeDocumentTextPage(std::unique_ptr<CTextViewTool> view, const ViewDocuments& documents, QWidget* parent,
                               const DocumentTextPageOptions& options) {
+    view->SetDocuments(documents);
     auto* widget = new TextViewWidget(std::move(view), parent);
 
     if (options.followDocuments) {
@@ -26,7 +27,9 @@ ViewPage MakeDocumentTextPage(std::unique_ptr<CTextViewTool> view, QWidget* pare
         };
         auto subscriptions = std::make_shared<std::vector<Subscription>>();
         const std::function<void()> routeChanged = options.routeChanged;
-        auto follow = [&](CDocument* doc, bool isRoute) {
+        auto follow = [&](const CDocument* followed, bool isRoute) {
+            // Observing changes nothing in the document.
+            CDocument* doc = const_cast<CDocument*>(followed);
             if (!doc) return;
             const int token = doc->Subscribe([widget, routeChanged, isRoute](CDocument&, int, const void*) {
                 if (isRoute && routeChanged) routeChanged();
@@ -34,14 +37,14 @@ ViewPage MakeDocumentTextPage(std::unique_ptr<CTextViewTool> view, QWidget* pare
             });
             subscriptions->push_back({doc, token});
         };
-        follow(theWayDoc(), true);
-        follow(thePlaneDoc(), false);
-        follow(theMetDoc(), false);
-        follow(theLoadDoc(), false);
-        follow(theDimDoc(), false);
-        follow(theCalcDoc(), false);
-        follow(theAppendixDoc(), false);
-        follow(theFontDoc(), false);
+        follow(documents.route, true);
+        follow(documents.planes, false);
+        follow(documents.weather, false);
+        follow(documents.load, false);
+        follow(documents.units, false);
+        follow(documents.presets, false);
+        follow(documents.appendix, false);
+        follow(documents.font, false);
         QObject::connect(widget, &QObject::destroyed, [subscriptions] {
             for (const Subscription& s : *subscriptions) s.doc->Unsubscribe(s.token);
         });

@@ -8,7 +8,8 @@
 #include <functional>
 #include <memory>
 
-#include "core/ui/main_frame_views.h"
+#include "platform/qt/view_page.h"
+#include "views/view_documents.h"
 
 class CTextViewTool;
 
@@ -20,6 +21,6 @@ struct DocumentTextPageOptions {
     std::function<void()> routeChanged;
 };
 
-// The page and its widget; the widget owns the view.
-ViewPage MakeDocumentTextPage(std::unique_ptr<CTextViewTool> view, QWidget* parent,
+// The page and its widget; the widget owns the view, which reads `documents`.
+ViewPage MakeDocumentTextPage(std::unique_ptr<CTextViewTool> view, const ViewDocuments& documents, QWidget* parent,
                               const DocumentTextPageOptions& options = {});

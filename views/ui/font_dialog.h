@@ -3,15 +3,16 @@
 
 #include <QFont>
 
+class CFontDoc;
 class QWidget;
 
-// The font of the settings as a Qt font: face and point size.
-QFont CurrentViewFont();
+// The font settings `doc` as a Qt font: face and point size.
+QFont CurrentViewFont(const CFontDoc& doc);
 
 // Stores the face and the whole point size of `font` in the font settings
 // and updates every text view.
-void ApplyViewFont(const QFont& font);
+void ApplyViewFont(CFontDoc& doc, const QFont& font);
 
-// Shows the font dialog with the current face and size. OK applies the
+// Shows the font dialog with the face and size of `doc`. OK applies the
 // choice (ApplyViewFont) and returns true; cancel changes nothing.
-bool RunFontDialog(QWidget* parent);
+bool RunFontDialog(CFontDoc& doc, QWidget* parent);

@@ -3,11 +3,9 @@
 
 #include <QWidget>
 
-#include "core/ui/main_frame_views.h"
+#include "platform/qt/view_page.h"
+#include "views/view_documents.h"
 
 // The page of the fuel sheet on the current route; it follows the same
 // documents as the flight log.
-ViewPage MakeFuelViewPage(QWidget* parent);
-
-// Registers the page as view 5.
-void RegisterFuelView();
+ViewPage MakeFuelViewPage(const ViewDocuments& documents, QWidget* parent);

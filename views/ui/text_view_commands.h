@@ -1,5 +1,5 @@
 #pragma once
-// Commands of the text views.
+// The command numbers of the text views.
 
 // "Schriften...": changes the face and size of all text views.
 constexpr int kFontCommand = 32893;
@@ -9,7 +9,3 @@ constexpr int kPrintCommand = 57607;         // "&Drucken...", Ctrl+P
 constexpr int kPrintPreviewCommand = 57609;  // "Seiten&ansicht"
 constexpr int kCopyCommand = 57634;          // "&Kopieren", Ctrl+C
 constexpr int kPrintSetupCommand = 57606;    // "Drucker&einrichtung..."
-
-// Registers the font dialog and the printer set-up with the program's
-// command registry.
-void RegisterTextViewCommands();

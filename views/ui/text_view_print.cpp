@@ -7,6 +7,7 @@
 
 #include "platform/prompt.h"
 #include "platform/qt/clipboard_image.h"
+#include "platform/qt/qt_prompt.h"
 #include "views/text_view_tool.h"
 
 namespace {
@@ -59,7 +60,9 @@ bool PrintTextView(CTextViewTool& view, QWidget* parent) {
     if (!RunPrintDialog(parent, printer)) return false;
     KeepExtent keep(view);
     if (!PrintPages(printer, TextViewPages(view))) {
-        thePrompt().Message("Die Seiten konnten nicht gedruckt werden.", MessageKind::Error);
+        QtPrompt fallback(parent);
+        Prompt& prompt = view.Documents().prompt ? *view.Documents().prompt : fallback;
+        prompt.Message("Die Seiten konnten nicht gedruckt werden.", MessageKind::Error);
         return false;
     }
     return true;

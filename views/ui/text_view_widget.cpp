@@ -12,6 +12,7 @@
 
 #include "platform/prompt.h"
 #include "platform/qt/qt_canvas.h"
+#include "platform/qt/qt_prompt.h"
 #include "views/ui/text_view_print.h"
 
 namespace {
@@ -91,7 +92,9 @@ void TextViewWidget::ShowPendingWarnings() {
     if (!isVisible()) return;  // kept until the view is shown
     const std::vector<std::string> warnings = std::move(pendingWarnings_);
     pendingWarnings_.clear();
-    for (const std::string& text : warnings) thePrompt().Message(text, MessageKind::Warning);
+    QtPrompt fallback(this);
+    Prompt& prompt = view_->Documents().prompt ? *view_->Documents().prompt : fallback;
+    for (const std::string& text : warnings) prompt.Message(text, MessageKind::Warning);
 }
 
 void TextViewWidget::showEvent(QShowEvent* event) {

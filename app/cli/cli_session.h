@@ -1,0 +1,40 @@
+#pragma once
+// The documents of one command's run: the settings of the program directory,
+// the location database, the aircraft database and the weather, made and
+// connected as the desktop program makes them. Nothing is saved unless a
+// command saves it.
+
+#include <string>
+
+#include "shell/document_set.h"
+
+class CQuickFind;
+class CWayDoc;
+
+class CliSession {
+public:
+    CliSession();
+    CliSession(const CliSession&) = delete;
+    CliSession& operator=(const CliSession&) = delete;
+
+    // Reads the settings file when there is one; false (with the message
+    // shown) when it cannot be read.
+    bool Open();
+    // Reads the settings file when there is one; when it cannot be read, the
+    // reason goes to standard error and the defaults apply.
+    void OpenOrDefaults();
+    // Scans the regions and builds the name index, changing no file.
+    void LoadIndex();
+
+    CDocumentSet& Documents() { return documents_; }
+    CInitDoc& Settings() { return documents_.Init(); }
+    CLocDoc& Loc() { return documents_.Loc(); }
+    CMetDoc& Weather() { return documents_.Met(); }
+    CQuickFind& Index();
+
+    // Hands `route` the settings, weather and name index of the run.
+    void Connect(CWayDoc& route) { documents_.ConnectRoute(route); }
+
+private:
+    CDocumentSet documents_;
+};

@@ -1,0 +1,40 @@
+#include "shell/ui/view_commands.h"
+
+#include <QApplication>
+#include <memory>
+
+#include "platform/qt/page_printer.h"
+#include "shell/app_globals.h"
+#include "shell/app_views.h"
+#include "shell/document_set.h"
+#include "shell/ui/command_registry.h"
+#include "shell/ui/main_frame_views.h"
+#include "shell/ui/route_commands.h"
+#include "views/course_view.h"
+#include "views/ui/appendix_dialog.h"
+#include "views/ui/course_view_page.h"
+#include "views/ui/font_dialog.h"
+#include "views/ui/fuel_view_page.h"
+#include "views/ui/text_view_commands.h"
+
+void RegisterTextViewCommands(CDocumentSet& documents) {
+    CFontDoc& font = documents.Init().Font();
+    theCommands().Register(kFontCommand, [&font] { RunFontDialog(font, QApplication::activeWindow()); });
+    theCommands().Register(kPrintSetupCommand, [] { RunPrintSetup(QApplication::activeWindow()); });
+}
+
+void RegisterCourseView(CDocumentSet& documents) {
+    RegisterViewFactory(VIEW_COURSE, [&documents](QWidget* parent) {
+        return MakeCourseViewPage(documents.ViewDocs(&ProgramRoute()), parent);
+    });
+    CAppendixDoc& appendix = documents.Init().Appendix();
+    theCommands().Register(kAppendixCommand, [&appendix] {
+        RunAppendixDialog(appendix, thePrompt(), QApplication::activeWindow());
+    });
+}
+
+void RegisterFuelView(CDocumentSet& documents) {
+    RegisterViewFactory(VIEW_FUEL, [&documents](QWidget* parent) {
+        return MakeFuelViewPage(documents.ViewDocs(&ProgramRoute()), parent);
+    });
+}
