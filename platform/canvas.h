@@ -178,7 +178,8 @@ public:
     virtual Size TextExtent(const std::string& text) = 0;
     virtual TextMetrics Metrics() = 0;
 
-    // Converts `image` for this kind of canvas; null when it is not valid.
+    // Converts `image` for this kind of canvas; null when it is not valid or
+    // too large to hold.
     virtual std::shared_ptr<const PreparedImage> PrepareImage(const RasterImage& image) = 0;
     // Draws the part `source` of a prepared image scaled into `dest`. Only the
     // part of `source` that lies on the image is drawn, into the matching part

@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QPointF>
 #include <QRectF>
+#include <utility>
 #include <vector>
 
 #include "platform/canvas.h"
