@@ -9,6 +9,7 @@
 // recording one keeps a text log with fixed metrics for tests.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,9 +54,13 @@ struct Pen {
 
 enum class BrushStyle { Solid, Null, Horizontal, Vertical, ForwardDiagonal, BackwardDiagonal, Cross, DiagonalCross };
 
+// A brush fills with `colour` at an opacity of `alpha` (0 lets everything
+// below show through, 255 covers it; values outside are taken as the nearest
+// end). Hatch lines take the same opacity.
 struct Brush {
     BrushStyle style = BrushStyle::Solid;
     Colour colour = 0xFFFFFF;
+    int alpha = 255;
     bool operator==(const Brush&) const = default;
 };
 
@@ -102,6 +107,32 @@ struct RasterImage {
     std::vector<Colour> palette;       // Indexed8 only
     std::vector<uint8_t> pixels;       // width bytes per row, or 3 * width (R, G, B) for Rgb24
     int stride() const { return format == Format::Indexed8 ? width : width * 3; }
+    // Whether the size is positive and the buffer holds every row; only such
+    // an image is ever read.
+    bool valid() const;
+};
+
+// A raster image converted once into the form one kind of canvas draws
+// fastest, to be drawn many times. It is made by Canvas::PrepareImage, keeps
+// nothing of the canvas that made it, and can be drawn on any canvas of the
+// same kind (a map view makes a new canvas for every paint); other canvases
+// ignore it.
+class PreparedImage {
+public:
+    virtual ~PreparedImage() = default;
+    virtual int Width() const = 0;   // pixels
+    virtual int Height() const = 0;
+};
+
+// A part of an image in its pixels: x to the right and y downward from the
+// top-left corner of the image. Fractions are allowed, so a map scrolled or
+// zoomed by part of a pixel shows the part it should.
+struct ImageRect {
+    double x = 0;
+    double y = 0;
+    double width = 0;
+    double height = 0;
+    bool operator==(const ImageRect&) const = default;
 };
 
 class Canvas {
@@ -147,8 +178,16 @@ public:
     virtual Size TextExtent(const std::string& text) = 0;
     virtual TextMetrics Metrics() = 0;
 
-    // Draws the image scaled into `dest`.
-    virtual void DrawImage(const RasterImage& image, const Rect& dest) = 0;
+    // Converts `image` for this kind of canvas; null when it is not valid or
+    // too large to hold.
+    virtual std::shared_ptr<const PreparedImage> PrepareImage(const RasterImage& image) = 0;
+    // Draws the part `source` of a prepared image scaled into `dest`. Only the
+    // part of `source` that lies on the image is drawn, into the matching part
+    // of `dest`; an empty source draws nothing.
+    virtual void DrawImage(const PreparedImage& image, const ImageRect& source, const Rect& dest) = 0;
+    // Draws a whole image, once, scaled into `dest`. An image drawn again and
+    // again is better prepared once.
+    void DrawImage(const RasterImage& image, const Rect& dest);
 
     // Conversions between logical units and device pixels (sizes, no origin).
     int LogicalToPixelsX(int logical) const;

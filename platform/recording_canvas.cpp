@@ -14,8 +14,27 @@ std::string penText(const Pen& p) {
 }
 std::string brushText(const Brush& b) {
     if (b.style == BrushStyle::Null) return "brush=null";
-    return strFormat("brush=%d/%06X", static_cast<int>(b.style), b.colour);
+    std::string text = strFormat("brush=%d/%06X", static_cast<int>(b.style), b.colour);
+    // Only a brush that lets something show through says so, which keeps
+    // the lines of opaque fills as they always were.
+    if (b.alpha < 255) text += strFormat("/a%d", std::max(b.alpha, 0));
+    return text;
 }
+
+// What the recording canvas hands out as a prepared image: the size and a
+// number for the log.
+class RecordedImage final : public PreparedImage {
+public:
+    RecordedImage(int id, int width, int height) : id_(id), width_(width), height_(height) {}
+    int Width() const override { return width_; }
+    int Height() const override { return height_; }
+    int id() const { return id_; }
+
+private:
+    int id_;
+    int width_;
+    int height_;
+};
 }  // namespace
 
 RecordingCanvas::RecordingCanvas(DeviceInfo device) : device_(device) {}
@@ -113,6 +132,17 @@ TextMetrics RecordingCanvas::Metrics() {
     return m;
 }
 
-void RecordingCanvas::DrawImage(const RasterImage& image, const Rect& dest) {
-    Record(strFormat("image %dx%d ", image.width, image.height) + rc(dest));
+std::shared_ptr<const PreparedImage> RecordingCanvas::PrepareImage(const RasterImage& image) {
+    if (!image.valid()) return nullptr;
+    const int id = ++preparedImages_;
+    Record(strFormat("prepare #%d %s %dx%d", id, image.format == RasterImage::Format::Indexed8 ? "indexed" : "rgb",
+                     image.width, image.height));
+    return std::make_shared<RecordedImage>(id, image.width, image.height);
+}
+
+void RecordingCanvas::DrawImage(const PreparedImage& image, const ImageRect& source, const Rect& dest) {
+    const auto* recorded = dynamic_cast<const RecordedImage*>(&image);
+    Record(strFormat("image #%d %dx%d src=%g,%g,%g,%g dst=", recorded ? recorded->id() : 0, image.Width(),
+                     image.Height(), source.x, source.y, source.width, source.height) +
+           rc(dest));
 }

@@ -55,7 +55,12 @@ public:
     void DrawText(Point p, const std::string& text, HAlign h, VAlign v) override;
     Size TextExtent(const std::string& text) override;
     TextMetrics Metrics() override;
-    void DrawImage(const RasterImage& image, const Rect& dest) override;
+    // Logs "prepare #1 indexed 2x2" and returns image #1, #2 ... in turn.
+    std::shared_ptr<const PreparedImage> PrepareImage(const RasterImage& image) override;
+    // Logs "image #1 2x2 src=0,0,2,2 dst=0,0,100,-100" with the source part
+    // as given (#0 for an image prepared elsewhere).
+    void DrawImage(const PreparedImage& image, const ImageRect& source, const Rect& dest) override;
+    using Canvas::DrawImage;
 
 private:
     struct State {
@@ -75,4 +80,5 @@ private:
     std::vector<State> stack_;
     std::vector<std::string> log_;
     bool recording_ = true;
+    int preparedImages_ = 0;
 };

@@ -10,6 +10,7 @@
 #include <QPolygonF>
 #include <QString>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <iterator>
 
@@ -22,6 +23,10 @@ constexpr double kPatternDpi = 96.0;
 // Sizes beyond these would only make the font engine or the image allocator
 // choke; nothing the program draws comes near them.
 constexpr int kMaxFontPixels = 20000;
+
+// Images may be prepared on more than one thread (map tiles loaded in the
+// background), so the count is atomic.
+std::atomic<long> imageConversions{0};
 
 Qt::BrushStyle qtBrushStyle(BrushStyle s) {
     switch (s) {
@@ -176,7 +181,13 @@ void QtCanvas::ApplyBrush() {
         painter_.setBrush(Qt::NoBrush);
         return;
     }
-    painter_.setBrush(QBrush(ToQColor(b.colour), qtBrushStyle(b.style)));
+    painter_.setBrush(QBrush(ToQColor(b), qtBrushStyle(b.style)));
+}
+
+QColor QtCanvas::ToQColor(const Brush& b) {
+    QColor c = ToQColor(b.colour);
+    c.setAlpha(std::clamp(b.alpha, 0, 255));
+    return c;
 }
 
 void QtCanvas::SetPen(const Pen& pen) {
@@ -235,7 +246,7 @@ void QtCanvas::FillAndOutline(const QPainterPath& path) {
     painter_.save();
     painter_.setClipPath(path, Qt::IntersectClip);
     if (state_.opaque) painter_.fillPath(path, ToQColor(state_.background));
-    QPen pen(ToQColor(state_.brush.colour));
+    QPen pen(ToQColor(state_.brush));
     pen.setWidthF(scale);
     pen.setCapStyle(Qt::FlatCap);
     painter_.setPen(pen);
@@ -373,16 +384,16 @@ TextMetrics QtCanvas::Metrics() {
     return m;
 }
 
-void QtCanvas::DrawImage(const RasterImage& image, const Rect& dest) {
-    if (image.width <= 0 || image.height <= 0) return;
-    const size_t stride = static_cast<size_t>(image.stride());
-    // A buffer shorter than its stated size is not read past its end.
-    if (image.pixels.size() / stride < static_cast<size_t>(image.height)) return;
+long QtCanvas::ImageConversions() {
+    return imageConversions.load();
+}
 
-    // Built as 32-bit RGB, which every paint engine takes as it is (the PDF
-    // engine would turn an indexed image grey).
+QImage QtCanvas::ToQImage(const RasterImage& image) {
+    if (!image.valid()) return {};
     QImage img(image.width, image.height, QImage::Format_RGB32);
-    if (img.isNull()) return;
+    if (img.isNull()) return {};
+    ++imageConversions;
+    const size_t stride = static_cast<size_t>(image.stride());
     if (image.format == RasterImage::Format::Indexed8) {
         // A full table, so that an index past the palette shows black
         // instead of reading outside it.
@@ -405,10 +416,40 @@ void QtCanvas::DrawImage(const RasterImage& image, const Rect& dest) {
             for (int x = 0; x < image.width; ++x, src += 3) dst[x] = qRgb(src[0], src[1], src[2]);
         }
     }
+    return img;
+}
+
+std::shared_ptr<const PreparedImage> QtCanvas::PrepareImage(const RasterImage& image) {
+    QImage img = ToQImage(image);
+    if (img.isNull()) return nullptr;
+    return std::make_shared<QtPreparedImage>(std::move(img));
+}
+
+void QtCanvas::DrawImage(const PreparedImage& image, const ImageRect& source, const Rect& dest) {
+    const auto* prepared = dynamic_cast<const QtPreparedImage*>(&image);
+    if (!prepared) return;
+    const QImage& img = prepared->image();
+    // Only the part of the source on the image is drawn, into the matching
+    // part of the destination, so a map tile at the edge of its sheet is
+    // neither stretched nor shifted.
+    for (double v : {source.x, source.y, source.width, source.height})
+        if (!std::isfinite(v)) return;
+    const QRectF wanted(source.x, source.y, source.width, source.height);
+    if (!(wanted.width() > 0 && wanted.height() > 0)) return;
+    const QRectF part = wanted.intersected(QRectF(0, 0, img.width(), img.height()));
+    if (part.isEmpty()) return;
+    // The destination in device pixels; like every rectangle it may be given
+    // with its corners either way round, and the image is never mirrored.
+    const QRectF box = ToDevice(dest);
+    const double sx = box.width() / wanted.width();
+    const double sy = box.height() / wanted.height();
+    const QRectF target(box.left() + (part.left() - wanted.left()) * sx, box.top() + (part.top() - wanted.top()) * sy,
+                        part.width() * sx, part.height() * sy);
+    if (target.isEmpty()) return;
     // PDF output would otherwise store the image as a lossy JPEG, which
     // smears the flat colours of maps and charts.
     const bool lossless = painter_.testRenderHint(QPainter::LosslessImageRendering);
     painter_.setRenderHint(QPainter::LosslessImageRendering, true);
-    painter_.drawImage(ToDevice(dest), img);
+    painter_.drawImage(target, img, part);
     painter_.setRenderHint(QPainter::LosslessImageRendering, lossless);
 }

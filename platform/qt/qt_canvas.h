@@ -11,14 +11,30 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QPointF>
 #include <QRectF>
+#include <utility>
 #include <vector>
 
 #include "platform/canvas.h"
 
 class QPainter;
 class QPainterPath;
+
+// A raster image converted once into a 32-bit RGB QImage, which every paint
+// engine draws as it is (the PDF engine would turn an indexed image grey).
+// Drawing the same QImage again also lets the PDF engine store it once.
+class QtPreparedImage final : public PreparedImage {
+public:
+    explicit QtPreparedImage(QImage image) : image_(std::move(image)) {}
+    int Width() const override { return image_.width(); }
+    int Height() const override { return image_.height(); }
+    const QImage& image() const { return image_; }
+
+private:
+    QImage image_;
+};
 
 class QtCanvas final : public Canvas {
 public:
@@ -66,7 +82,16 @@ public:
     Size TextExtent(const std::string& text) override;
     TextMetrics Metrics() override;
 
-    void DrawImage(const RasterImage& image, const Rect& dest) override;
+    std::shared_ptr<const PreparedImage> PrepareImage(const RasterImage& image) override;
+    void DrawImage(const PreparedImage& image, const ImageRect& source, const Rect& dest) override;
+    using Canvas::DrawImage;
+
+    // The image as a 32-bit RGB QImage; a null QImage when it is not valid
+    // or too large to allocate. An index past the palette shows black.
+    static QImage ToQImage(const RasterImage& image);
+    // How many images ToQImage has converted in this process, so that a
+    // test can tell that drawing a prepared image converts nothing.
+    static long ImageConversions();
 
     // The device position of a logical point, and the device rectangle of a
     // logical one (normalised, so it never has a negative size).
@@ -76,6 +101,8 @@ public:
     QFont ToQFont(const Font& font) const;
 
     static QColor ToQColor(Colour c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
+    // The colour and opacity of a brush.
+    static QColor ToQColor(const Brush& b);
 
 private:
     struct State {

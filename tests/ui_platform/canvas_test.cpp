@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "platform/qt/qt_canvas.h"
+#include "platform/recording_canvas.h"
 
 namespace {
 
@@ -330,10 +331,179 @@ TEST(QtCanvas, ImagesAreScaledUprightAndCheckedBeforeReading) {
     EXPECT_EQ(t.image.pixel(25, 50), kRed);
     EXPECT_EQ(t.image.pixel(75, 50), qRgb(0, 0, 255));
 
-    rgb.pixels.pop_back();  // one byte short: nothing is drawn
+    rgb.pixels.pop_back();  // one byte short: nothing is prepared or drawn
     Surface u(100, 100);
-    u.draw([&](QtCanvas& canvas) { canvas.DrawImage(rgb, {0, 0, 100, -100}); });
+    u.draw([&](QtCanvas& canvas) {
+        EXPECT_EQ(canvas.PrepareImage(rgb), nullptr);
+        canvas.DrawImage(rgb, {0, 0, 100, -100});
+    });
     EXPECT_EQ(u.count(qRgb(255, 255, 255)), 100 * 100);
+}
+
+namespace {
+
+// Four columns, two rows: red green blue black over yellow cyan magenta grey.
+RasterImage fourByTwo() {
+    RasterImage image;
+    image.format = RasterImage::Format::Indexed8;
+    image.width = 4;
+    image.height = 2;
+    image.palette = {MakeRgb(255, 0, 0),   MakeRgb(0, 255, 0),   MakeRgb(0, 0, 255),   MakeRgb(0, 0, 0),
+                     MakeRgb(255, 255, 0), MakeRgb(0, 255, 255), MakeRgb(255, 0, 255), MakeRgb(128, 128, 128)};
+    image.pixels = {0, 1, 2, 3, 4, 5, 6, 7};
+    return image;
+}
+
+}  // namespace
+
+TEST(QtCanvas, PreparedImageIsConvertedOnceHoweverOftenDrawn) {
+    const RasterImage image = fourByTwo();
+    const long before = QtCanvas::ImageConversions();
+    std::shared_ptr<const PreparedImage> prepared;
+    qint64 key = 0;
+    Surface s(80, 40);
+    s.draw([&](QtCanvas& canvas) {
+        prepared = canvas.PrepareImage(image);
+        ASSERT_NE(prepared, nullptr);
+        key = dynamic_cast<const QtPreparedImage&>(*prepared).image().cacheKey();
+    });
+    ASSERT_NE(prepared, nullptr);
+    EXPECT_EQ(prepared->Width(), 4);
+    EXPECT_EQ(prepared->Height(), 2);
+    // Drawn on several canvases, as a view makes one for every paint.
+    for (int paint = 0; paint < 3; ++paint)
+        s.draw([&](QtCanvas& canvas) {
+            for (int i = 0; i < 10; ++i) canvas.DrawImage(*prepared, {0, 0, 4, 2}, {0, 0, 80, -40});
+        });
+    EXPECT_EQ(QtCanvas::ImageConversions() - before, 1);
+    EXPECT_EQ(dynamic_cast<const QtPreparedImage&>(*prepared).image().cacheKey(), key);
+    EXPECT_EQ(s.image.pixel(10, 10), kRed);
+    EXPECT_EQ(s.image.pixel(70, 30), qRgb(128, 128, 128));
+
+    // An image prepared by another kind of canvas is not drawn here.
+    RecordingCanvas recorder;
+    const auto foreign = recorder.PrepareImage(image);
+    Surface t(80, 40);
+    t.draw([&](QtCanvas& canvas) { canvas.DrawImage(*foreign, {0, 0, 4, 2}, {0, 0, 80, -40}); });
+    EXPECT_EQ(t.count(qRgb(255, 255, 255)), 80 * 40);
+}
+
+TEST(QtCanvas, SourcePartIsScaledIntoTheDestination) {
+    const QRgb green = qRgb(0, 255, 0), blue = qRgb(0, 0, 255), black = qRgb(0, 0, 0), white = qRgb(255, 255, 255);
+    const QRgb cyan = qRgb(0, 255, 255), magenta = qRgb(255, 0, 255);
+    struct Sample {
+        int x, y;
+        QRgb colour;
+    };
+    struct Case {
+        const char* what;
+        ImageRect source;
+        Rect dest;
+        std::vector<Sample> samples;
+    };
+    // Every destination is the 100 x 50 pixels at the top left of the surface
+    // unless a case says otherwise.
+    const Case cases[] = {
+        {"whole image", {0, 0, 4, 2}, {0, 0, 100, -50},
+         {{12, 12, kRed}, {37, 12, green}, {62, 12, blue}, {87, 12, black}, {37, 37, cyan}, {99, 49, qRgb(128, 128, 128)},
+          {100, 25, white}, {50, 50, white}}},
+        {"two pixels of the top row, stretched", {1, 0, 2, 1}, {0, 0, 100, -50},
+         {{2, 2, green}, {48, 47, green}, {52, 2, blue}, {97, 47, blue}}},
+        {"bottom row into a rectangle given the other way round", {1, 1, 2, 1}, {100, -50, 0, 0},
+         {{25, 25, cyan}, {75, 25, magenta}}},
+        {"half pixels", {0.5, 0, 1, 1}, {0, 0, 100, -50}, {{25, 25, kRed}, {75, 25, green}}},
+        {"offset destination", {2, 0, 1, 2}, {120, -10, 140, -50},
+         {{130, 20, blue}, {130, 40, magenta}, {118, 20, white}, {142, 20, white}, {130, 8, white}}},
+        {"source past the right edge", {2, 0, 4, 1}, {0, 0, 100, -50},
+         {{12, 25, blue}, {37, 25, black}, {51, 25, white}, {90, 25, white}}},
+        {"source before the top left", {-1, -1, 2, 2}, {0, 0, 100, -50},
+         {{25, 12, white}, {75, 12, white}, {25, 37, white}, {75, 37, kRed}}},
+        {"source off the image", {4, 0, 2, 2}, {0, 0, 100, -50}, {{50, 25, white}}},
+        {"empty source", {0, 0, 0, 2}, {0, 0, 100, -50}, {{50, 25, white}}},
+    };
+    const RasterImage image = fourByTwo();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Surface s(160, 60);
+        s.draw([&](QtCanvas& canvas) {
+            const auto prepared = canvas.PrepareImage(image);
+            canvas.DrawImage(*prepared, c.source, c.dest);
+        });
+        for (const Sample& p : c.samples)
+            EXPECT_EQ(QColor(s.image.pixel(p.x, p.y)), QColor(p.colour)) << p.x << "," << p.y;
+    }
+}
+
+TEST(QtCanvas, BrushOpacityBlendsWithWhatIsBelow) {
+    // A red brush over white and over blue; the expected channels are the
+    // usual blend of source and what lay below.
+    auto blend = [](int src, int dst, int alpha) { return (src * alpha + dst * (255 - alpha)) / 255.0; };
+    for (int alpha : {255, 192, 128, 0, -20, 300}) {
+        SCOPED_TRACE(alpha);
+        const int a = std::clamp(alpha, 0, 255);
+        Surface s(100, 50);
+        s.draw([&](QtCanvas& canvas) {
+            canvas.FillRect({50, 0, 100, -50}, MakeRgb(0, 0, 255));
+            canvas.SetPen({PenStyle::Null, 0, 0});
+            canvas.SetBrush({BrushStyle::Solid, MakeRgb(255, 0, 0), alpha});
+            canvas.Rectangle({0, 0, 100, -50});
+        });
+        const QColor overWhite = s.image.pixel(25, 25), overBlue = s.image.pixel(75, 25);
+        EXPECT_NEAR(overWhite.red(), 255, 1);
+        EXPECT_NEAR(overWhite.green(), blend(0, 255, a), 1);
+        EXPECT_NEAR(overWhite.blue(), blend(0, 255, a), 1);
+        EXPECT_NEAR(overBlue.red(), blend(255, 0, a), 1);
+        EXPECT_NEAR(overBlue.green(), 0, 1);
+        EXPECT_NEAR(overBlue.blue(), blend(0, 255, a), 1);
+    }
+    // On paper the hatch is drawn as lines, which take the opacity too.
+    Surface paper(200, 200, 600);
+    paper.draw([](QtCanvas& canvas) {
+        canvas.SetPen({PenStyle::Null, 0, 0});
+        canvas.SetBrush({BrushStyle::Horizontal, MakeRgb(0, 0, 0), 128});
+        canvas.Rectangle({0, 0, 84, -84});
+    });
+    int darkest = 255;
+    for (int y = 0; y < 200; ++y) darkest = std::min(darkest, qGray(paper.image.pixel(100, y)));
+    EXPECT_NEAR(darkest, 127, 2);
+}
+
+TEST(RecordingCanvas, RecordsPreparedImagesAndBrushOpacity) {
+    RecordingCanvas canvas;
+    const RasterImage indexed = fourByTwo();
+    RasterImage rgb;
+    rgb.width = 1;
+    rgb.height = 1;
+    rgb.pixels = {1, 2, 3};
+    const auto first = canvas.PrepareImage(indexed);
+    const auto second = canvas.PrepareImage(rgb);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->Width(), 4);
+    EXPECT_EQ(first->Height(), 2);
+    canvas.DrawImage(*first, {0.5, 1, 2, 1}, {10, -20, 110, -70});
+    canvas.DrawImage(*second, {0, 0, 1, 1}, {0, 0, 5, -5});
+    canvas.DrawImage(rgb, {0, 0, 7, -7});  // the whole image, prepared for the one draw
+    rgb.pixels.pop_back();
+    EXPECT_EQ(canvas.PrepareImage(rgb), nullptr);
+    canvas.SetBrush({BrushStyle::Solid, MakeRgb(0, 0, 255), 96});
+    canvas.Rectangle({0, 0, 10, -10});
+    canvas.SetBrush({BrushStyle::Cross, MakeRgb(0, 0, 255), -4});
+    canvas.Ellipse({0, 0, 10, -10});
+    canvas.SetBrush({BrushStyle::Solid, MakeRgb(0, 0, 255)});
+    canvas.Rectangle({0, 0, 10, -10});
+    const std::vector<std::string> expected = {
+        "prepare #1 indexed 4x2",
+        "prepare #2 rgb 1x1",
+        "image #1 4x2 src=0.5,1,2,1 dst=10,-20,110,-70",
+        "image #2 1x1 src=0,0,1,1 dst=0,0,5,-5",
+        "prepare #3 rgb 1x1",
+        "image #3 1x1 src=0,0,1,1 dst=0,0,7,-7",
+        "rect 0,0,10,-10 pen=solid/0/000000 brush=0/FF0000/a96",
+        "ellipse 0,0,10,-10 pen=solid/0/000000 brush=6/FF0000/a0",
+        "rect 0,0,10,-10 pen=solid/0/000000 brush=0/FF0000",
+    };
+    EXPECT_EQ(canvas.Log(), expected);
 }
 
 TEST(QtCanvas, OpaqueBackgroundFillsBehindText) {
