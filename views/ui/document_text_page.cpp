@@ -20,19 +20,14 @@ ViewPage MakeDocumentTextPage(std::unique_ptr<CTextViewTool> view, QWidget* pare
     auto* widget = new TextViewWidget(std::move(view), parent);
 
     if (options.followDocuments) {
-        struct Subscription {
-            CDocument* doc;
-            int token;
-        };
         auto subscriptions = std::make_shared<std::vector<Subscription>>();
         const std::function<void()> routeChanged = options.routeChanged;
         auto follow = [&](CDocument* doc, bool isRoute) {
             if (!doc) return;
-            const int token = doc->Subscribe([widget, routeChanged, isRoute](CDocument&, int, const void*) {
+            subscriptions->push_back(doc->Subscribe([widget, routeChanged, isRoute](CDocument&, int, const void*) {
                 if (isRoute && routeChanged) routeChanged();
                 widget->OnUpdate();
-            });
-            subscriptions->push_back({doc, token});
+            }));
         };
         follow(theWayDoc(), true);
         follow(thePlaneDoc(), false);
@@ -42,9 +37,7 @@ ViewPage MakeDocumentTextPage(std::unique_ptr<CTextViewTool> view, QWidget* pare
         follow(theCalcDoc(), false);
         follow(theAppendixDoc(), false);
         follow(theFontDoc(), false);
-        QObject::connect(widget, &QObject::destroyed, [subscriptions] {
-            for (const Subscription& s : *subscriptions) s.doc->Unsubscribe(s.token);
-        });
+        QObject::connect(widget, &QObject::destroyed, [subscriptions] { subscriptions->clear(); });
     }
 
     ViewPage page;
