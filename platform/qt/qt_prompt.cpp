@@ -97,12 +97,8 @@ QWidget* QtPrompt::DialogParent() const {
 void QtPrompt::Message(const std::string& text, MessageKind kind) {
     if (!onGuiThread()) {
         // Shown later from the user-interface thread's event loop; the box
-        // takes no parent, as the prompt may be gone by then.
-        if (qApp)
-            QMetaObject::invokeMethod(
-                qApp,
-                [text, kind] { showBox(nullptr, text, iconOf(kind), QMessageBox::Ok, QMessageBox::Ok); },
-                Qt::QueuedConnection);
+        // takes no parent, as the parent window may be gone by then.
+        poster_.Post([text, kind] { showBox(nullptr, text, iconOf(kind), QMessageBox::Ok, QMessageBox::Ok); });
         return;
     }
     showBox(DialogParent(), text, iconOf(kind), QMessageBox::Ok, QMessageBox::Ok);
@@ -183,9 +179,7 @@ std::optional<std::string> QtPrompt::ChooseSaveFile(const std::string& title, co
 
 void QtPrompt::Beep() {
     if (!onGuiThread()) {
-        if (qApp)
-            QMetaObject::invokeMethod(
-                qApp, [] { QApplication::beep(); }, Qt::QueuedConnection);
+        poster_.Post([] { QApplication::beep(); });
         return;
     }
     QApplication::beep();
