@@ -2,6 +2,12 @@
 
 namespace {
 
+class SilentProgress final : public Progress {
+public:
+    bool Step(long) override { return true; }
+    void SetText(const std::string&) override {}
+};
+
 class NullPrompt final : public Prompt {
 public:
     void Message(const std::string&, MessageKind) override {}
@@ -17,12 +23,17 @@ public:
     }
     void Beep() override {}
     void SetWaitCursor(bool) override {}
+    std::unique_ptr<Progress> BeginProgress(const std::string&, long) override { return MakeSilentProgress(); }
 };
 
 NullPrompt nullPrompt;
 Prompt* current = nullptr;
 
 }  // namespace
+
+std::unique_ptr<Progress> MakeSilentProgress() { return std::make_unique<SilentProgress>(); }
+
+std::unique_ptr<Progress> Prompt::BeginProgress(const std::string&, long) { return MakeSilentProgress(); }
 
 Prompt& thePrompt() { return current ? *current : nullPrompt; }
 

@@ -36,6 +36,9 @@ public:
     void Beep() override;
     // Nested calls are counted; the cursor returns when the last one ends.
     void SetWaitCursor(bool on) override;
+    // A progress dialog with the button "Abbrechen", shown when the work
+    // takes longer than a moment; each step keeps the window responsive.
+    std::unique_ptr<Progress> BeginProgress(const std::string& title, long total) override;
 
 private:
     QWidget* DialogParent() const;
