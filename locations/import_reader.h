@@ -41,6 +41,9 @@ public:
     bool NextLine(bool& error);
     // The number of the line last read (1 = the delimiter line).
     int LineNumber() const { return m_nLineNumber; }
+    // The number of lines up to the last one that is not blank: where
+    // LineNumber ends when every line is read.
+    int LineCount() const { return static_cast<int>(m_nEnd); }
     // The value of the next known column of the current line; false when it
     // is "NONE" (no value).
     bool NextValue(std::string& value);

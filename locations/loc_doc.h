@@ -19,7 +19,8 @@ class LocSettings;
 struct ImportResult {
     int added = 0;
     int replaced = 0;
-    bool aborted = false;   // a line or the header was refused: nothing changed
+    bool aborted = false;   // a line or the header was refused, or the user cancelled: nothing changed
+    bool cancelled = false; // the user cancelled while the lines were read
     bool completed = false; // every line was taken over and the region saved
 };
 
@@ -106,7 +107,8 @@ public:
     void ImportCommand();
     // Imports a text file into this region: all lines or nothing. On success
     // the region is saved to its path without a question; on any refused
-    // line the lists stay as they were and nothing is written.
+    // line the lists stay as they were and nothing is written. The lines read
+    // are shown as progress; when the user cancels, nothing changes either.
     ImportResult ImportFile(const std::string& path);
 
 private:

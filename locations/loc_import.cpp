@@ -1,6 +1,7 @@
 // Text import of locations into the region of the location database.
 
 #include <cmath>
+#include <memory>
 
 #include "core/units.h"
 #include "locations/loc_settings.h"
@@ -134,15 +135,20 @@ ImportResult CLocDoc::ImportFile(const std::string& path) {
         result.aborted = true;
         return result;
     }
-    // The import works on a copy: a refused line leaves the region as it was.
+    // The import works on a copy: a refused line or a cancel leaves the
+    // region as it was.
     CLocLists lists = m_Lists;
     bool error = false;
+    bool cancelled = false;
+    std::unique_ptr<Progress> progress = GetPrompt().BeginProgress(
+        strFormat("Orte werden in die Region »%s« importiert …", GetRegionName().c_str()), reader.LineCount());
     LineReader lineReader(reader, m_pSettings ? m_pSettings->Units() : CDimDoc::StandardUnits());
     while (reader.NextLine(error)) {
         std::string valueError;
         CLocation loc = lineReader.Read(valueError);
         const LocationCheck check = valueError.empty() ? loc.CheckForImport() : LocationCheck{false, valueError};
         if (!check) {
+            progress.reset();
             show(check.message);
             show(strFormat("In Zeile %d wurden unzulässige Parameter gefunden!", reader.LineNumber()));
             error = true;
@@ -154,11 +160,17 @@ ImportResult CLocDoc::ImportFile(const std::string& path) {
         } else {
             ++result.added;
         }
+        if (!progress->Step(reader.LineNumber())) {
+            cancelled = true;
+            break;
+        }
     }
-    if (error) {
+    progress.reset();
+    if (error || cancelled) {
         show("Das Importieren wurde abgebrochen!");
         result = ImportResult{};
         result.aborted = true;
+        result.cancelled = cancelled;
         return result;
     }
     if (result.added + result.replaced > 0) {

@@ -4,10 +4,45 @@
 // Views subscribe and are told when the document calls UpdateAllViews. Values
 // that a computation writes back while a view draws do not notify anybody:
 // only explicit changes call UpdateAllViews.
+//
+// A subscription lasts as long as its handle. Within one notification, an
+// observer whose handle is destroyed or reset is not called any more, and an
+// observer subscribed during the notification is first called by the next
+// one. A handle may outlive its document; it then does nothing.
 
 #include <functional>
+#include <memory>
 #include <string>
-#include <vector>
+
+class CDocument;
+
+namespace documentDetail {
+struct ObserverList;
+}
+
+// Keeps one observer subscribed to a document; unsubscribes when destroyed,
+// reset or assigned over. Move-only.
+class Subscription {
+public:
+    Subscription() = default;
+    ~Subscription() { Reset(); }
+    Subscription(Subscription&& other) noexcept;
+    Subscription& operator=(Subscription&& other) noexcept;
+    Subscription(const Subscription&) = delete;
+    Subscription& operator=(const Subscription&) = delete;
+
+    // Unsubscribes now; the handle is empty afterwards.
+    void Reset();
+    // True while the observer is subscribed to a living document.
+    bool IsActive() const;
+
+private:
+    friend class CDocument;
+    Subscription(std::weak_ptr<documentDetail::ObserverList> list, int id) : list_(std::move(list)), id_(id) {}
+
+    std::weak_ptr<documentDetail::ObserverList> list_;
+    int id_ = 0;
+};
 
 #include "platform/prompt.h"
 
@@ -16,8 +51,8 @@ public:
     // hint: what changed (0 = everything); sender: the view that caused it.
     using Observer = std::function<void(CDocument& doc, int hint, const void* sender)>;
 
-    CDocument() = default;
-    virtual ~CDocument() = default;
+    CDocument();
+    virtual ~CDocument();
     CDocument(const CDocument&) = delete;
     CDocument& operator=(const CDocument&) = delete;
 
@@ -39,9 +74,10 @@ public:
     // Beeps after a successful save when the user asked for it.
     void SignalSaved() const;
 
-    // Returns a token for unsubscribe().
-    int Subscribe(Observer observer);
-    void Unsubscribe(int token);
+    // The observer stays subscribed while the returned handle lives.
+    // Subscribing changes nothing in the document itself.
+    [[nodiscard]] Subscription Subscribe(Observer observer) const;
+    // Tells every observer subscribed now, in the order they subscribed.
     void UpdateAllViews(int hint = 0, const void* sender = nullptr);
 
 private:
@@ -50,6 +86,5 @@ private:
     std::string pathName_;
     std::string title_;
     bool modified_ = false;
-    int nextToken_ = 1;
-    std::vector<std::pair<int, Observer>> observers_;
+    std::shared_ptr<documentDetail::ObserverList> observers_;
 };

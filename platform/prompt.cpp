@@ -2,6 +2,12 @@
 
 namespace {
 
+class SilentProgress final : public Progress {
+public:
+    bool Step(long) override { return true; }
+    void SetText(const std::string&) override {}
+};
+
 class NullPrompt final : public Prompt {
 public:
     void Message(const std::string&, MessageKind) override {}
@@ -17,6 +23,7 @@ public:
     }
     void Beep() override {}
     void SetWaitCursor(bool) override {}
+    std::unique_ptr<Progress> BeginProgress(const std::string&, long) override { return MakeSilentProgress(); }
 };
 
 }  // namespace
@@ -25,3 +32,7 @@ Prompt& SilentPrompt() {
     static NullPrompt prompt;
     return prompt;
 }
+
+std::unique_ptr<Progress> MakeSilentProgress() { return std::make_unique<SilentProgress>(); }
+
+std::unique_ptr<Progress> Prompt::BeginProgress(const std::string&, long) { return MakeSilentProgress(); }

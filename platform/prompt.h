@@ -4,6 +4,7 @@
 // GUI hands out a Qt one with German buttons, the command-line tool one that
 // never waits for input, and tests a scripted one.
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -14,6 +15,22 @@ struct FileFilter {
     std::string description;  // "Way Files (*.way)"
     std::string pattern;      // "*.way"
 };
+
+// The progress of long work, shown with a cancel button ("Abbrechen") for as
+// long as the object lives.
+class Progress {
+public:
+    virtual ~Progress() = default;
+    // Reports that `done` of the total are done (values past the total count
+    // as the total). False once the user has asked to cancel: the work should
+    // then stop and undo what it began.
+    virtual bool Step(long done) = 0;
+    // The line of text above the bar.
+    virtual void SetText(const std::string& text) = 0;
+};
+
+// A progress that shows nothing and never cancels.
+std::unique_ptr<Progress> MakeSilentProgress();
 
 class Prompt {
 public:
@@ -36,6 +53,11 @@ public:
 
     virtual void Beep() = 0;
     virtual void SetWaitCursor(bool on) = 0;
+
+    // Shows the progress of long work titled `title` until the returned
+    // object is destroyed; `total` is what Step counts up to (0 or less when
+    // not known). Unless a prompt shows it, the work runs to its end unseen.
+    virtual std::unique_ptr<Progress> BeginProgress(const std::string& title, long total);
 };
 
 // A prompt that shows nothing and declines every question: what a document

@@ -64,3 +64,30 @@ std::optional<std::string> ScriptedPrompt::ChooseSaveFile(const std::string& tit
                                                           const FileFilter&) {
     return NextPath(title);
 }
+
+class ScriptedPrompt::ScriptedProgress final : public Progress {
+public:
+    ScriptedProgress(ScriptedPrompt& prompt, size_t index, int cancelAtStep)
+        : prompt_(prompt), index_(index), cancelAtStep_(cancelAtStep) {}
+    ~ScriptedProgress() override { Record().ended = true; }
+
+    bool Step(long done) override {
+        ProgressRecord& r = Record();
+        r.steps.push_back(done);
+        if (cancelAtStep_ > 0 && r.steps.size() >= static_cast<size_t>(cancelAtStep_)) r.cancelled = true;
+        return !r.cancelled;
+    }
+    void SetText(const std::string& text) override { Record().texts.push_back(text); }
+
+private:
+    ProgressRecord& Record() { return prompt_.progresses_[index_]; }
+
+    ScriptedPrompt& prompt_;
+    size_t index_;
+    int cancelAtStep_;
+};
+
+std::unique_ptr<Progress> ScriptedPrompt::BeginProgress(const std::string& title, long total) {
+    progresses_.push_back({title, total, {}, {}, false, false});
+    return std::make_unique<ScriptedProgress>(*this, progresses_.size() - 1, cancelAtStep_);
+}

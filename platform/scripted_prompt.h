@@ -43,6 +43,23 @@ public:
     void Beep() override { ++beeps_; }
     void SetWaitCursor(bool) override {}
 
+    // What one progress was told, for tests to check.
+    struct ProgressRecord {
+        std::string title;
+        long total = 0;
+        std::vector<long> steps;         // every value handed to Step, in order
+        std::vector<std::string> texts;  // every text set
+        bool cancelled = false;          // a Step answered that the user cancelled
+        bool ended = false;              // the progress object is gone
+    };
+    // Every progress begun afterwards answers its `step`-th call of Step
+    // (counting from 1) and every later one as if the user had cancelled;
+    // 0 never cancels.
+    void CancelProgressAtStep(int step) { cancelAtStep_ = step; }
+    // Every progress begun, in order. A progress must end before its prompt.
+    const std::vector<ProgressRecord>& Progresses() const { return progresses_; }
+    std::unique_ptr<Progress> BeginProgress(const std::string& title, long total) override;
+
 protected:
     virtual void OnShown(const Entry&) {}
 
@@ -53,6 +70,10 @@ private:
     std::deque<Answer> answers_;
     std::deque<std::string> paths_;
     Answer defaultAnswer_ = Answer::No;
+    class ScriptedProgress;
+
     std::vector<Entry> shown_;
     int beeps_ = 0;
+    std::vector<ProgressRecord> progresses_;
+    int cancelAtStep_ = 0;
 };

@@ -5,10 +5,10 @@
 // made for.
 //
 // A run, as every reader makes it:
-//   const CPlane* plane = thePlaneDoc()->GetCurrentPlane();   // none: nothing is computed
+//   const CPlane* plane = planes.GetCurrentPlane();            // none: nothing is computed
 //   CRouteCalc& calc = route.GetCalc();
 //   calc.Prepare(*plane);                                      // fills the waypoints
-//   calc.Compute(*plane, *theMetDoc(), *theLoadDoc());         // legs, alternates, fuel, performance
+//   calc.Compute(*plane, weather, load);                       // legs, alternates, fuel, performance
 //     ...or, for the legs alone: calc.ComputeLegs(); calc.ComputeAlternateLegs();
 //   ... GetLeg(i), GetAlternateLeg(k), the totals, GetResults() ...
 //   calc.RestoreModified();
@@ -124,7 +124,7 @@ public:
     // The wind of every leg, written into its end waypoint, and the legs.
     // Starts from empty route legs; the legs add to the totals. Uses the
     // weather of the last Compute of this run, else the current weather
-    // (theMetDoc(); calm without one).
+    // (the route's weather; calm without one).
     void ComputeLegs();
     // With the route option RTE_ALTERNATES: the legs from the destination
     // to alternate 1 and on to alternate 2, skipping an alternate without a

@@ -51,6 +51,9 @@ public:
     }
     void Beep() override { thePrompt().Beep(); }
     void SetWaitCursor(bool on) override { thePrompt().SetWaitCursor(on); }
+    std::unique_ptr<Progress> BeginProgress(const std::string& title, long total) override {
+        return thePrompt().BeginProgress(title, total);
+    }
 };
 
 class ForwardingClock final : public Clock {

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <vector>
 
 #include "aircraft/load_doc.h"
 #include "aircraft/met_doc.h"
@@ -47,9 +48,10 @@ ViewPage placeholderTextPage(int view, QWidget* parent) {
 // sheet is chosen, once per change of what the computation reads.
 void InstallComputationWarnings(CMainFrame& frame) {
     static CComputationWarnings warnings;
+    static std::vector<Subscription> subscriptions;
     for (CDocument* doc : std::initializer_list<CDocument*>{theWayDoc(), thePlaneDoc(), theMetDoc(),
                                                             theLoadDoc(), theDimDoc(), theCalcDoc()})
-        if (doc) doc->Subscribe([](CDocument&, int, const void*) { warnings.Changed(); });
+        if (doc) subscriptions.push_back(doc->Subscribe([](CDocument&, int, const void*) { warnings.Changed(); }));
     frame.FrameQueries().showWarnings = [] {
         const CPlaneDoc* planes = thePlaneDoc();
         const CMetDoc* met = theMetDoc();

@@ -4,7 +4,7 @@
 // text, then those that start with it, each shown with its category and
 // region. Choosing one puts the name into the field.
 //
-//   auto* completer = new CLocationCompleter(theInitDoc()->QuickFind(), nameEdit);
+//   auto* completer = new CLocationCompleter(settings.QuickFind(), nameEdit);
 //   ...
 //   CLocation loc;
 //   if (completer->Resolve(loc)) ...   // the location the field names

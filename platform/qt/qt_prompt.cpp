@@ -2,11 +2,16 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QThread>
 #include <QtGlobal>
+#include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -85,6 +90,62 @@ void declined(const char* what, const std::string& text) {
     qWarning("Navora: %s outside the user-interface thread declined: %s", what, text.c_str());
 }
 
+// A progress dialog with a cancel button, modal for the whole program once it
+// shows (after a short delay, so that quick work does not flicker). Each step
+// lets the event loop run, so the window repaints and the button works.
+class QtProgress final : public Progress {
+public:
+    QtProgress(QWidget* parent, const std::string& title, long total) {
+        dialog_ = new QProgressDialog(q(title), QString::fromUtf8("Abbrechen"), 0, rangeOf(total), parent);
+        dialog_->setWindowTitle(kCaption);
+        dialog_->setWindowModality(Qt::ApplicationModal);
+        dialog_->setAutoReset(false);
+        dialog_->setAutoClose(false);
+        dialog_->setMinimumDuration(kShowAfterMs);
+        dialog_->setValue(0);
+        sinceEvents_.start();
+    }
+    ~QtProgress() override {
+        // The dialog may have gone with its parent while events ran.
+        delete dialog_.data();
+    }
+    QtProgress(const QtProgress&) = delete;
+    QtProgress& operator=(const QtProgress&) = delete;
+
+    // The bar and the event loop get their turn every few milliseconds, so
+    // that a step for every line of a file costs next to nothing.
+    bool Step(long done) override {
+        if (!dialog_ || dialog_->wasCanceled()) return false;
+        if (sinceEvents_.elapsed() < kEventsEveryMs) return true;
+        if (dialog_->maximum() > 0)
+            dialog_->setValue(std::clamp(static_cast<int>(std::min<long>(done, INT_MAX)), 0, dialog_->maximum()));
+        ProcessEvents();
+        return dialog_ && !dialog_->wasCanceled();
+    }
+    void SetText(const std::string& text) override {
+        if (!dialog_) return;
+        dialog_->setLabelText(q(text));
+        ProcessEvents();
+    }
+
+private:
+    static constexpr int kShowAfterMs = 400;
+    static constexpr int kEventsEveryMs = 40;
+
+    static int rangeOf(long total) { return total > 0 ? static_cast<int>(std::min<long>(total, INT_MAX)) : 0; }
+
+    // Until the dialog shows (and blocks input to the other windows) user
+    // input waits, so that no other command runs in the middle of the work.
+    void ProcessEvents() {
+        sinceEvents_.restart();
+        const bool visible = dialog_ && dialog_->isVisible();
+        QCoreApplication::processEvents(visible ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+    }
+
+    QPointer<QProgressDialog> dialog_;
+    QElapsedTimer sinceEvents_;
+};
+
 }  // namespace
 
 QtPrompt::QtPrompt(QWidget* parent) : parent_(parent) {}
@@ -97,12 +158,8 @@ QWidget* QtPrompt::DialogParent() const {
 void QtPrompt::Message(const std::string& text, MessageKind kind) {
     if (!onGuiThread()) {
         // Shown later from the user-interface thread's event loop; the box
-        // takes no parent, as the prompt may be gone by then.
-        if (qApp)
-            QMetaObject::invokeMethod(
-                qApp,
-                [text, kind] { showBox(nullptr, text, iconOf(kind), QMessageBox::Ok, QMessageBox::Ok); },
-                Qt::QueuedConnection);
+        // takes no parent, as the parent window may be gone by then.
+        poster_.Post([text, kind] { showBox(nullptr, text, iconOf(kind), QMessageBox::Ok, QMessageBox::Ok); });
         return;
     }
     showBox(DialogParent(), text, iconOf(kind), QMessageBox::Ok, QMessageBox::Ok);
@@ -183,9 +240,7 @@ std::optional<std::string> QtPrompt::ChooseSaveFile(const std::string& title, co
 
 void QtPrompt::Beep() {
     if (!onGuiThread()) {
-        if (qApp)
-            QMetaObject::invokeMethod(
-                qApp, [] { QApplication::beep(); }, Qt::QueuedConnection);
+        poster_.Post([] { QApplication::beep(); });
         return;
     }
     QApplication::beep();
@@ -200,4 +255,10 @@ void QtPrompt::SetWaitCursor(bool on) {
         --waitDepth_;
         QApplication::restoreOverrideCursor();
     }
+}
+
+std::unique_ptr<Progress> QtPrompt::BeginProgress(const std::string& title, long total) {
+    // Another thread gets no dialog: its work runs to its end.
+    if (!onGuiThread()) return MakeSilentProgress();
+    return std::make_unique<QtProgress>(DialogParent(), title, total);
 }

@@ -6,7 +6,7 @@
 // Dialogs only ever open on the user-interface thread. Called from another
 // thread, the prompt never blocks that thread on the user (which could
 // deadlock against a user-interface thread that waits for it): a message or
-// beep is handed to the user-interface thread and shown from its event loop,
+// beep is posted to the user-interface thread and shown from its event loop,
 // while a question or chooser gets its declining answer (No, Cancel, nothing
 // chosen) at once and a warning goes to the log.
 
@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include "platform/prompt.h"
+#include "platform/qt/qt_gui_poster.h"
 
 class QtPrompt final : public Prompt {
 public:
@@ -35,10 +36,14 @@ public:
     void Beep() override;
     // Nested calls are counted; the cursor returns when the last one ends.
     void SetWaitCursor(bool on) override;
+    // A progress dialog with the button "Abbrechen", shown when the work
+    // takes longer than a moment; each step keeps the window responsive.
+    std::unique_ptr<Progress> BeginProgress(const std::string& title, long total) override;
 
 private:
     QWidget* DialogParent() const;
 
     QPointer<QWidget> parent_;
+    QtGuiPoster poster_;  // messages and beeps from other threads
     int waitDepth_ = 0;
 };

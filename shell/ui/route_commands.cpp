@@ -85,8 +85,9 @@ void RegisterRouteCommands(CMainFrame& frame, CWayDoc& route, CommandRegistry& c
     };
     links.addRecentFile = [](const std::string& path) { AddToRecentFileList(path); };
     // The title follows new, opened and renamed routes.
-    const int token = route.Subscribe([window](CDocument&, int, const void*) { window->UpdateTitle(); });
-    QObject::connect(&frame, &QObject::destroyed, [doc, token] { doc->Unsubscribe(token); });
+    auto title = std::make_shared<Subscription>(
+        route.Subscribe([window](CDocument&, int, const void*) { window->UpdateTitle(); }));
+    QObject::connect(&frame, &QObject::destroyed, [title] { title->Reset(); });
 
     commands.Register(kSave, [window, doc] {
         doc->DoFileSave();

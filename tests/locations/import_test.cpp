@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
+
 #include "shell/init_doc.h"
 #include "locations/loc_doc.h"
 #include "locations/quick_find.h"
@@ -120,6 +123,46 @@ TEST_F(Import, SameNameReplacesOnlyWithExactCase) {
     EXPECT_EQ(doc.GetAt(TypeToListPos(WP_AIRPORT), 0).GetName(), "Bonn");
     EXPECT_EQ(doc.GetAt(TypeToListPos(WP_AIRPORT), 0).Elevation(), 300);
     EXPECT_EQ(doc.GetAt(TypeToListPos(WP_AIRPORT), 1).GetName(), "BONN");
+}
+
+// ---- progress and cancel ---------------------------------------------------------------------------
+
+const char* kFourPlaces =
+    "DELIMITER=;\nNAME;TYPE;LAT;LON\n"
+    "Eins;WP_USER;50;8\nZwei;WP_USER;50.1;8\nDrei;WP_USER;50.2;8\nVier;WP_USER;50.3;8\n\n\n";
+
+TEST_F(Import, ProgressCountsTheLinesRead) {
+    ASSERT_TRUE(run(kFourPlaces).completed);
+    ASSERT_EQ(prompt.Progresses().size(), 1u);
+    const ScriptedPrompt::ProgressRecord& p = prompt.Progresses()[0];
+    EXPECT_EQ(p.title, "Orte werden in die Region »Germany« importiert …");
+    EXPECT_EQ(p.total, 6);  // the two header lines and four places; blank lines at the end do not count
+    EXPECT_EQ(p.steps, (std::vector<long>{3, 4, 5, 6}));
+    EXPECT_TRUE(p.ended);
+    EXPECT_EQ(doc.Lists().Count(), 5);
+}
+
+TEST_F(Import, CancelLeavesTheRegionAndItsFileAsTheyWere) {
+    const auto fileBefore = readFileBytes(dir.file("Germany.krd"));
+    const CLocLists listsBefore = doc.Lists();
+    // Cancelled after the first place, and after the last one just before saving.
+    for (const int step : {1, 4}) {
+        SCOPED_TRACE(step);
+        prompt.CancelProgressAtStep(step);
+        const ImportResult r = run(kFourPlaces);
+        EXPECT_TRUE(r.cancelled);
+        EXPECT_TRUE(r.aborted);
+        EXPECT_FALSE(r.completed);
+        EXPECT_EQ(r.added + r.replaced, 0);
+        EXPECT_EQ(prompt.Texts(), std::vector<std::string>{kAborted});
+        EXPECT_EQ(prompt.Progresses().back().steps.size(), static_cast<size_t>(step)) << "no line read after cancel";
+        EXPECT_TRUE(prompt.Progresses().back().ended);
+        EXPECT_EQ(doc.Lists(), listsBefore);
+        EXPECT_FALSE(doc.IsModified());
+        EXPECT_EQ(readFileBytes(dir.file("Germany.krd")), fileBefore);
+    }
+    const auto files = std::distance(std::filesystem::directory_iterator(dir.path()), {});
+    EXPECT_EQ(files, 2) << "only the region and the import text, no temporary file";
 }
 
 // ---- refused files: nothing changes ----------------------------------------------------------------

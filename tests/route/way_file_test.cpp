@@ -317,7 +317,7 @@ TEST_F(WayFile, FailedSaveIsReportedAndKeepsTheRouteModified) {
 
 TEST_F(WayFile, SaveAsUpdatesTheViewsWhenThePathChanges) {
     int updates = 0;
-    doc.Subscribe([&updates](CDocument&, int, const void*) { ++updates; });
+    const Subscription counting = doc.Subscribe([&updates](CDocument&, int, const void*) { ++updates; });
     doc.Append(CWayPoint());
     prompt.QueuePath(dir.file("a.way"));
     ASSERT_TRUE(doc.DoSaveAs());

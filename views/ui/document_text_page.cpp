@@ -21,21 +21,14 @@ ViewPage MakeDocumentTextPage(std::unique_ptr<CTextViewTool> view, const ViewDoc
     auto* widget = new TextViewWidget(std::move(view), parent);
 
     if (options.followDocuments) {
-        struct Subscription {
-            CDocument* doc;
-            int token;
-        };
         auto subscriptions = std::make_shared<std::vector<Subscription>>();
         const std::function<void()> routeChanged = options.routeChanged;
-        auto follow = [&](const CDocument* followed, bool isRoute) {
-            // Observing changes nothing in the document.
-            CDocument* doc = const_cast<CDocument*>(followed);
+        auto follow = [&](const CDocument* doc, bool isRoute) {
             if (!doc) return;
-            const int token = doc->Subscribe([widget, routeChanged, isRoute](CDocument&, int, const void*) {
+            subscriptions->push_back(doc->Subscribe([widget, routeChanged, isRoute](CDocument&, int, const void*) {
                 if (isRoute && routeChanged) routeChanged();
                 widget->OnUpdate();
-            });
-            subscriptions->push_back({doc, token});
+            }));
         };
         follow(documents.route, true);
         follow(documents.planes, false);
@@ -45,9 +38,7 @@ ViewPage MakeDocumentTextPage(std::unique_ptr<CTextViewTool> view, const ViewDoc
         follow(documents.presets, false);
         follow(documents.appendix, false);
         follow(documents.font, false);
-        QObject::connect(widget, &QObject::destroyed, [subscriptions] {
-            for (const Subscription& s : *subscriptions) s.doc->Unsubscribe(s.token);
-        });
+        QObject::connect(widget, &QObject::destroyed, [subscriptions] { subscriptions->clear(); });
     }
 
     ViewPage page;
