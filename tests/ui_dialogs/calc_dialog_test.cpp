@@ -5,10 +5,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <cstdlib>
 
 #include "platform/clock.h"
 #include "platform/scripted_prompt.h"
+#include "support/scoped_time_zone.h"
 
 namespace {
 
@@ -16,8 +16,6 @@ namespace {
 class CalcDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("TZ", "UTC", 1);
-        tzset();
         SetClock(&clock_);
         SetPrompt(&prompt_);
     }
@@ -25,6 +23,7 @@ protected:
         SetPrompt(nullptr);
         SetClock(nullptr);
     }
+    ScopedTimeZone tz_{"UTC"};
     ManualClock clock_{1710496800};
     ScriptedPrompt prompt_;
 };
