@@ -5,7 +5,7 @@
 #include "aircraft/plane_doc.h"
 #include "aircraft/plane_file.h"
 #include "core/init_doc.h"
-#include "fixtures.h"
+#include "support/plane_fixtures.h"
 #include "platform/scripted_prompt.h"
 #include "platform/string_table.h"
 #include "support/temp_dir.h"

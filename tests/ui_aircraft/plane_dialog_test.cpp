@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "aircraft/fixtures.h"
+#include "support/plane_fixtures.h"
 #include "aircraft/plane_file.h"
 #include "aircraft/ui/plane_commands.h"
 #include "core/document_set.h"
