@@ -2,8 +2,8 @@
 # Builds Navora and runs the whole test suite. Installs missing Debian
 # packages and the German locale first. Warnings are errors here.
 # Options: --sanitize builds with AddressSanitizer and
-# UndefinedBehaviorSanitizer in build-asan/ (without the benchmarks, and
-# optimised lightly so that the suite stays quick).
+# UndefinedBehaviorSanitizer in build-asan/ (a Debug build, without the
+# benchmarks, which the sanitizer run does not need).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
