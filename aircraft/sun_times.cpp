@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/calendar.h"
 #include "platform/numtext.h"
 #include "platform/rounding.h"
 
@@ -29,10 +30,6 @@ long long sixtieths(double written) {
     return written < 0 ? -value : value;
 }
 
-bool isLeapYear(int year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
 // Degrees of the sun's hour circle (15 deg per hour) as a time of day. The
 // angle is first brought into one day; the seconds are cut, not rounded. The
 // small allowance keeps a value such as 21830.9999999999 (meant as 21831)
@@ -53,13 +50,8 @@ TimeParts timeOfDay(double degrees) {
 }  // namespace
 
 int DayOfYear(int day, int month, int year) {
-    static constexpr int kDaysBefore[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
-    static constexpr int kDaysIn[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month < 1 || month > 12 || day < 1) return -1;
-    const bool leap = isLeapYear(year);
-    const int length = kDaysIn[month - 1] + (month == 2 && leap ? 1 : 0);
-    if (day > length) return -1;
-    return kDaysBefore[month - 1] + (month > 2 && leap ? 1 : 0) + day - 1;
+    const auto date = CalendarDate(day, month, year);
+    return date ? DayIndexInYear(*date) : -1;
 }
 
 double SunDeclination(int dayOfYear) {

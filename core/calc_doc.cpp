@@ -1,6 +1,7 @@
 #include "core/calc_doc.h"
 
 #include "core/archive.h"
+#include "platform/calendar.h"
 #include "platform/clock.h"
 #include "platform/rounding.h"
 
@@ -14,11 +15,8 @@ CCalcDoc::Date CCalcDoc::GetFlightDate() const {
 }
 
 bool CCalcDoc::IsValidDate(int day, int month, int year) {
-    if (year < 1990 || year > 2099 || month < 1 || month > 12 || day < 1) return false;
-    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    const int last = days[month - 1] + (month == 2 && leap ? 1 : 0);
-    return day <= last;
+    if (year < 1990 || year > 2099) return false;
+    return CalendarDate(day, month, year).has_value();
 }
 
 bool CCalcDoc::SetFlightDate(int day, int month, int year) {

@@ -79,9 +79,9 @@ bool AtomicFile::commit() {
     }
     temp_.clear();
     // Make the rename itself durable.
-    std::string dir = dirPart(target_);
-    if (dir.empty()) dir = ".";
-    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    const std::string dir = dirPart(target_);
+    const char* dirPath = dir.empty() ? "." : dir.c_str();
+    const int dfd = ::open(dirPath, O_RDONLY | O_DIRECTORY);
     if (dfd >= 0) {
         fsync(dfd);
         ::close(dfd);

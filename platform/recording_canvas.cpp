@@ -83,13 +83,19 @@ void RecordingCanvas::LineTo(Point p) {
 
 void RecordingCanvas::Polyline(const std::vector<Point>& points) {
     std::string line = "polyline";
-    for (const auto& p : points) line += " " + pt(p);
+    for (const auto& p : points) {
+        line += ' ';
+        line += pt(p);
+    }
     Record(line + " " + penText(state_.pen));
 }
 
 void RecordingCanvas::Polygon(const std::vector<Point>& points) {
     std::string line = "polygon";
-    for (const auto& p : points) line += " " + pt(p);
+    for (const auto& p : points) {
+        line += ' ';
+        line += pt(p);
+    }
     Record(line + " " + penText(state_.pen) + " " + brushText(state_.brush));
 }
 

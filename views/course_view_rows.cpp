@@ -105,7 +105,7 @@ CourseRowText CourseRowCells(const CWayPoint& wp, CourseRowKind kind, const CRou
     // Printed form: frequency and the minimum altitude.
     if (wp.FrequencyCode() > 0) c[kColFreq] = strFormat("%7.3f", wp.FrequencyCode() / 1000.0);
     if (!wp.GetElevation()) {
-        c[kColMinAlt] = "?";
+        c[kColMinAlt] = std::string(1, '?');
     } else if (intermediate) {
         c[kColMinAlt] = strFormat("%5ld", static_cast<long>(wp.PatternAltitude(units.altitude)));
     } else {
@@ -133,7 +133,7 @@ CourseRowText CourseRowCells(const CWayPoint& wp, CourseRowKind kind, const CRou
         strFormat("%03d/%2d", static_cast<int>(wp.GetWindDirection()),
                   static_cast<int>(roundHalfUp(ConvertSpeed(wp.GetWindSpeed(), DIM_KT, units.wind))));
     c[kColVar] = strFormat("%3d", std::abs(wp.GetVariation()));
-    row.varLetter = wp.GetVariation() >= 0 ? "E" : "W";
+    row.varLetter = std::string(1, wp.GetVariation() >= 0 ? 'E' : 'W');
 
     if (leg.m_bSpeedKnown) {
         c[kColWca] = strFormat("%3d", static_cast<int>(leg.m_dWindCorrection));

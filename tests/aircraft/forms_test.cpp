@@ -4,7 +4,7 @@
 
 #include "aircraft/met_form.h"
 #include "aircraft/plane_form.h"
-#include "fixtures.h"
+#include "support/plane_fixtures.h"
 
 namespace {
 

@@ -5,9 +5,10 @@
 #include "aircraft/plane_doc.h"
 #include "aircraft/plane_file.h"
 #include "shell/init_doc.h"
-#include "fixtures.h"
+#include "platform/numtext.h"
 #include "platform/scripted_prompt.h"
 #include "platform/string_table.h"
+#include "support/plane_fixtures.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -286,7 +287,7 @@ TEST_F(PlaneDocTest, MenuWithoutAircraftHasDisabledFehlt) {
 
 TEST_F(PlaneDocTest, MenuStopsAtNineteenAircraft) {
     std::vector<CPlane> planes;
-    for (int i = 0; i < 20; ++i) planes.push_back(samplePlane("P" + std::to_string(i)));
+    for (int i = 0; i < 20; ++i) planes.push_back(samplePlane(strFormat("P%d", i)));
     doc.CopyFrom(planes);
     init.SetPlaneName("P19");  // beyond the menu, but still the current aircraft
 
@@ -295,7 +296,7 @@ TEST_F(PlaneDocTest, MenuStopsAtNineteenAircraft) {
     ASSERT_EQ(items.size(), 19u);
     for (int i = 0; i < 19; ++i) {
         EXPECT_EQ(items[static_cast<size_t>(i)].command, 32808 + i);
-        EXPECT_EQ(items[static_cast<size_t>(i)].text, "P" + std::to_string(i));
+        EXPECT_EQ(items[static_cast<size_t>(i)].text, strFormat("P%d", i));
         EXPECT_TRUE(items[static_cast<size_t>(i)].enabled);
         EXPECT_FALSE(items[static_cast<size_t>(i)].checked);
         EXPECT_EQ(items[static_cast<size_t>(i)].statusText,

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "aircraft/plane_file.h"
-#include "fixtures.h"
+#include "support/plane_fixtures.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "fixtures.h"
+#include "support/plane_fixtures.h"
 #include "aircraft/plane.h"
 #include "core/calc_doc.h"
 

@@ -6,6 +6,7 @@
 #include "shell/init_doc.h"
 #include "locations/loc_doc.h"
 #include "locations/quick_find.h"
+#include "platform/numtext.h"
 #include "platform/scripted_prompt.h"
 #include "support/temp_dir.h"
 
@@ -100,11 +101,11 @@ TEST_F(Import, RunwayNumbersBecomeDirectionCodes) {
         int code;
     } cases[] = {{1, 1}, {17, 17}, {18, 0}, {19, 1}, {27, 9}, {35, 17}, {36, 0}};
     std::string text = "DELIMITER=;\nNAME;TYPE;LAT;LON;RWYDIR;RWYLEN\n";
-    for (const auto& c : cases) text += "P" + std::to_string(c.runway) + ";WP_AIRPORT;50;8;" + std::to_string(c.runway) + ";800\n";
+    for (const auto& c : cases) text += strFormat("P%d;WP_AIRPORT;50;8;%d;800\n", c.runway, c.runway);
     ASSERT_TRUE(run(text).completed);
     for (const auto& c : cases) {
         int at = 0;
-        ASSERT_TRUE(doc.Find(TypeToListPos(WP_AIRPORT), "P" + std::to_string(c.runway), at));
+        ASSERT_TRUE(doc.Find(TypeToListPos(WP_AIRPORT), strFormat("P%d", c.runway), at));
         EXPECT_EQ(doc.GetAt(TypeToListPos(WP_AIRPORT), at).DirectionOrRange(), c.code) << c.runway;
     }
 }
@@ -190,7 +191,7 @@ TEST_P(ImportRefused, ShowsWhyAndChangesNothing) {
 const char* kHeader = "DELIMITER=;\nNAME;TYPE;LAT;LON;RWYDIR;RWYLEN;RANGE;RANGE_IN\n";
 const char* kGood = "Gut;WP_AIRPORT;50;8;9;800;NONE;DIM_NM\n";
 
-std::string withHeader(const std::string& lines) { return kHeader + std::string(kGood) + lines; }
+std::string withHeader(const std::string& lines) { return std::string(kHeader) + kGood + lines; }
 
 const std::string kLine1 = "In Zeile 1 müssen Sie ein Zeichen zur Trennung der Parameter festlegen, z.B. DELIMITER=;";
 
@@ -230,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"Ungültiger Breitengrad (Spalte: LAT)", "In Zeile 4 wurden unzulässige Parameter gefunden!",
                  kAborted}},
         // An empty line between locations ends the import without a message of its own.
-        Refused{"blank line inside", withHeader("\n" + std::string(kGood)), {kAborted}},
+        Refused{"blank line inside", withHeader(std::string("\n") + kGood), {kAborted}},
         Refused{"line too long", withHeader(std::string(520, 'x') + "\n"),
                 {"Die Zeile 4 ist länger als 511 Zeichen.", kAborted}}),
     [](const ::testing::TestParamInfo<Refused>& info) {

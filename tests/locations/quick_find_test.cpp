@@ -7,7 +7,7 @@
 #include "locations/loc_startup.h"
 #include "locations/name_key.h"
 #include "platform/scripted_prompt.h"
-#include "region_fixtures.h"
+#include "support/region_fixtures.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -3,18 +3,45 @@
 #include <gtest/gtest.h>
 #include <locale.h>
 
+#include <cstdio>
+#include <string>
+
 #include "platform/rounding.h"
 
+namespace {
+
+// Switches the whole process to a locale and back to the previous one.
+class ScopedLocale {
+public:
+    explicit ScopedLocale(const char* name) {
+        const char* previous = setlocale(LC_ALL, nullptr);
+        saved_ = previous ? previous : "C";
+        active_ = setlocale(LC_ALL, name) != nullptr;
+    }
+    ~ScopedLocale() { setlocale(LC_ALL, saved_.c_str()); }
+    ScopedLocale(const ScopedLocale&) = delete;
+    ScopedLocale& operator=(const ScopedLocale&) = delete;
+    bool active() const { return active_; }
+
+private:
+    std::string saved_;
+    bool active_ = false;
+};
+
+}  // namespace
+
 TEST(NumText, FormattingIgnoresTheProcessLocale) {
-    // Under a German locale printf would write 12,50; the helpers never do.
-    const char* previous = setlocale(LC_ALL, nullptr);
-    std::string saved = previous ? previous : "C";
-    // Where the German locale is not installed, this checks the C locale only.
-    setlocale(LC_ALL, "de_DE.UTF-8");
+    const ScopedLocale german("de_DE.UTF-8");
+    if (!german.active()) GTEST_SKIP() << "the locale de_DE.UTF-8 is not installed (scripts/test.sh generates it)";
+    // The C library itself now writes a decimal comma; the helpers never do.
+    char printed[16];
+    snprintf(printed, sizeof printed, "%.2f", 12.5);
+    ASSERT_STREQ(printed, "12,50");
     EXPECT_EQ(formatFixed(12.5, 2), "12.50");
     EXPECT_EQ(strFormat("%.3f|%5.1f|%ld", 121.725, -3.25, 42L), "121.725| -3.2|42");
     EXPECT_EQ(parseDouble("12.5"), 12.5);
-    setlocale(LC_ALL, saved.c_str());
+    EXPECT_FALSE(parseDouble("12,5").has_value());
+    EXPECT_EQ(leadingDouble("50.5N"), 50.5);
 }
 
 TEST(NumText, WholeTextParsing) {

@@ -12,6 +12,7 @@
 #include "route/route_calc_packed.h"
 #include "route/way_doc.h"
 #include "route_env.h"
+#include "support/plane_fixtures.h"
 
 namespace {
 
@@ -27,27 +28,10 @@ CWayPoint wayPoint(const std::string& name, double lat, double lon, int32_t plan
     return wp;
 }
 
-// An aircraft in kt with fuel flows and the arms of the default load (seat
-// row 1, baggage compartment 1) and of one tank.
-CPlane fixturePlane(float cruise = 100) {
-    CPlane p;
-    p.m_strName = "D-ETST";
-    p.m_fCruiseSpeed = cruise;
-    p.m_fClimbSpeed = 70;
+// The shared test aircraft, descending at 120 kt.
+CPlane routePlane(float cruise = 100) {
+    CPlane p = fixturePlane(cruise);
     p.m_fDescentSpeed = 120;
-    p.m_fCruiseFlow = 30;
-    p.m_fClimbFlow = 40;
-    p.m_fDescentFlow = 20;
-    p.m_nSeatRows = 1;
-    p.m_fSeatArm[0] = 0.9f;
-    p.m_nBaggageCompartments = 1;
-    p.m_fBaggageArm[0] = 2.4f;
-    p.m_nTanks = 1;
-    p.m_fTankUsable[0] = 150;
-    p.m_fTankUnusable[0] = 4;
-    p.m_fTankArm[0] = 1.1f;
-    p.m_fEmptyMass = 700;
-    p.m_fEmptyMoment = 700;
     return p;
 }
 
@@ -204,7 +188,7 @@ TEST_F(RouteCalcTest, RouteOfOneWaypointHasNoLegs) {
     CWayDoc route;
     connect(route);
     route.Append(wayPoint("A", 50, 8, 1000));
-    const CPlane plane = fixturePlane();
+    const CPlane plane = routePlane();
     CRouteCalc& calc = route.GetCalc();
     calc.Prepare(plane);
     ASSERT_EQ(calc.Compute(plane, met, load), 1);
@@ -234,7 +218,7 @@ TEST_F(RouteCalcTest, PrepareFillsAltitudeInFeetAndAirspeedAndKeepsTheModifiedFl
     route.SetModifiedFlag(false);
 
     // Speeds in km/h: 185 km/h is 99.89 kt, stored as 100.
-    CPlane plane = fixturePlane();
+    CPlane plane = routePlane();
     plane.m_nSpeedUnit = DIM_KM;
     plane.m_fCruiseSpeed = 185;
     plane.m_fClimbSpeed = 130;    // 70.19 kt
@@ -275,7 +259,7 @@ TEST_P(LegWindTable, EachLegTakesTheWindOfItsBand) {
     connect(route);
     route.Append(wayPoint("A", 50, 8, c.from));
     route.Append(wayPoint("B", 50, 9, c.to));
-    const CPlane plane = fixturePlane();
+    const CPlane plane = routePlane();
     CLoadDoc load;
     CRouteCalc& calc = route.GetCalc();
     calc.Prepare(plane);
@@ -309,7 +293,7 @@ TEST_F(RouteCalcTest, ComputeLegsStartsAfreshEachTime) {
     route.Append(wayPoint("A", 50, 8, 3000));
     route.Append(wayPoint("B", 50, 9, 3000));
     route.Append(wayPoint("C", 51, 9, 3000));
-    const CPlane plane = fixturePlane();
+    const CPlane plane = routePlane();
     CRouteCalc& calc = route.GetCalc();
     calc.Prepare(plane);
     calc.ComputeLegs();
@@ -334,7 +318,7 @@ TEST_F(RouteCalcTest, LegThatCannotBeComputedLeavesTheOtherLegs) {
     route.Append(wayPoint("C", 50, 10, 12000));
     route.Append(wayPoint("D", 1000, 1000, 1000));  // no position
     route.Append(wayPoint("E", 50, 11, 1000));
-    const CPlane plane = fixturePlane(80);
+    const CPlane plane = routePlane(80);
     CRouteCalc& calc = route.GetCalc();
     calc.Prepare(plane);
     calc.ComputeLegs();
@@ -371,7 +355,7 @@ protected:
 };
 
 TEST_F(RouteWithAlternates, TotalsAreTheTripPlusTheAlternateLegs) {
-    const CPlane plane = fixturePlane();
+    const CPlane plane = routePlane();
     CRouteCalc& calc = route.GetCalc();
     calc.Prepare(plane);
     ASSERT_EQ(calc.Compute(plane, met, load), 1);
@@ -417,7 +401,7 @@ TEST_F(RouteWithAlternates, TotalsAreTheTripPlusTheAlternateLegs) {
 
 TEST_F(RouteWithAlternates, AlternateTwoAloneFillsTheFirstEntry) {
     route.SetAlternate(1, CWayPoint());  // no valid location
-    const CPlane plane = fixturePlane();
+    const CPlane plane = routePlane();
     CRouteCalc& calc = route.GetCalc();
     calc.Prepare(plane);
     calc.ComputeLegs();
@@ -431,7 +415,7 @@ TEST_F(RouteWithAlternates, AlternateTwoAloneFillsTheFirstEntry) {
 }
 
 TEST_F(RouteWithAlternates, WithoutFuelFlowTheLegsAreCompleteButNoTripAndNoAlternates) {
-    CPlane plane = fixturePlane();
+    CPlane plane = routePlane();
     plane.m_fCruiseFlow = 0;
     CRouteCalc& calc = route.GetCalc();
     calc.Prepare(plane);
@@ -445,7 +429,7 @@ TEST_F(RouteWithAlternates, WithoutFuelFlowTheLegsAreCompleteButNoTripAndNoAlter
 }
 
 TEST_F(RouteWithAlternates, MissingLeverArmStopsBeforeAnyLeg) {
-    CPlane plane = fixturePlane();
+    CPlane plane = routePlane();
     plane.m_fBaggageArm[0] = ArmMarker(plane.m_nLoadArmUnit);
     CRouteCalc& calc = route.GetCalc();
     calc.Prepare(plane);
@@ -484,7 +468,7 @@ TEST_F(RouteCalcTest, SemicircleOptionCorrectsTheAltitudesInFeetOnEveryRun) {
     route.Append(wayPoint("F", 50.5, 6.0, 4000));
     route.SetOption(RTE_SEMICIRCLE, true);
     ASSERT_EQ(CLatLon(50, 8).GreatCircle(CLatLon(50.5, 7.9728)).course, 358);
-    const CPlane plane = fixturePlane();
+    const CPlane plane = routePlane();
     CRouteCalc& calc = route.GetCalc();
     for (int run = 0; run < 2; ++run) {
         calc.Prepare(plane);
@@ -511,7 +495,7 @@ TEST_F(RouteCalcTest, SemicircleThresholdComesFromThePresets) {
     route.Append(wayPoint("B", 50, 9, 3281));  // eastbound, at the threshold
     route.Append(wayPoint("C", 50, 10, 3282));
     route.SetOption(RTE_SEMICIRCLE, true);
-    route.GetCalc().Prepare(fixturePlane());
+    route.GetCalc().Prepare(routePlane());
     EXPECT_EQ(route.GetWayPoint(1).GetAltitudeFeet(), 3281);
     EXPECT_EQ(route.GetWayPoint(2).GetAltitudeFeet(), 3500);
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/numtext.h"
 #include "route/route_calc.h"
 #include "route/way_doc_links.h"
 #include "route_env.h"
@@ -19,7 +20,7 @@ CWayPoint point(const std::string& name, double lat, double lon) {
 
 // A route of `count` waypoints named "P0", "P1", ... with waypoint `active` active.
 void fill(CWayDoc& doc, int count, int active) {
-    for (int i = 0; i < count; ++i) doc.Append(point("P" + std::to_string(i), 50.0, 8.0 + i));
+    for (int i = 0; i < count; ++i) doc.Append(point(strFormat("P%d", i), 50.0, 8.0 + i));
     doc.SetActive(active);
     doc.SetModifiedFlag(false);
 }

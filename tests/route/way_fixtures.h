@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../locations/region_fixtures.h"
+#include "support/region_fixtures.h"
 
 class CInitDoc;
 class CLocDoc;

@@ -19,6 +19,7 @@
 #include "maps/map_doc.h"
 #include "platform/scripted_prompt.h"
 #include "airspace/airspace_regions_doc.h"
+#include "support/scoped_time_zone.h"
 #include "tracks/moving_map_doc.h"
 #include "views/appendix_doc.h"
 #include "views/font_doc.h"
@@ -324,8 +325,7 @@ TEST(SettingsRecords, MapFlagsToleratesOtherCounts) {
 }
 
 TEST(CalcPresets, FlightDateIsARealCalendarDateAtNoon) {
-    setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
-    tzset();
+    const ScopedTimeZone tz("CET-1CEST,M3.5.0,M10.5.0/3");
     CCalcDoc calc;
     EXPECT_TRUE(calc.SetFlightDate(29, 2, 2024));
     EXPECT_EQ(calc.GetFlightDate().day, 29);
@@ -344,8 +344,6 @@ TEST(CalcPresets, FlightDateIsARealCalendarDateAtNoon) {
     EXPECT_EQ(calc.GetCruiseAltitude(DIM_METER), 1372);  // 1371.6 rounded
     calc.ResetToDefaults();
     EXPECT_EQ(calc.GetFlightDate().year, 2099);
-    unsetenv("TZ");
-    tzset();
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "aircraft/fixtures.h"
+#include "support/plane_fixtures.h"
 #include "aircraft/plane_file.h"
 #include "aircraft/ui/met_dialog.h"
 #include "shell/app_startup.h"

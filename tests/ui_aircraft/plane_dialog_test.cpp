@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "aircraft/fixtures.h"
+#include "support/plane_fixtures.h"
 #include "aircraft/plane_file.h"
 #include "shell/ui/plane_commands.h"
 #include "shell/document_set.h"

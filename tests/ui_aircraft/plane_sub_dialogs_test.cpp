@@ -6,7 +6,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-#include "aircraft/fixtures.h"
+#include "support/plane_fixtures.h"
 #include "platform/scripted_prompt.h"
 #include "shell/app_globals.h"
 

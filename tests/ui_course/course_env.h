@@ -15,29 +15,15 @@
 #include "platform/numtext.h"
 #include "platform/scripted_prompt.h"
 #include "route/way_doc.h"
+#include "support/plane_fixtures.h"
 #include "views/appendix_doc.h"
 #include "views/font_doc.h"
 #include "views/view_documents.h"
 
+// The shared test aircraft at 105 kt.
 inline CPlane courseTestPlane() {
-    CPlane p;
+    CPlane p = fixturePlane(105);
     p.m_strName = "D-EPDF";
-    p.m_fCruiseSpeed = 105;
-    p.m_fClimbSpeed = 70;
-    p.m_fDescentSpeed = 110;
-    p.m_fCruiseFlow = 30;
-    p.m_fClimbFlow = 40;
-    p.m_fDescentFlow = 20;
-    p.m_nSeatRows = 1;
-    p.m_fSeatArm[0] = 0.9f;
-    p.m_nBaggageCompartments = 1;
-    p.m_fBaggageArm[0] = 2.4f;
-    p.m_nTanks = 1;
-    p.m_fTankUsable[0] = 150;
-    p.m_fTankUnusable[0] = 4;
-    p.m_fTankArm[0] = 1.1f;
-    p.m_fEmptyMass = 700;
-    p.m_fEmptyMoment = 700;
     return p;
 }
 

@@ -2,34 +2,21 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "course_env.h"
+#include "support/pdf_text.h"
 #include "support/temp_dir.h"
 #include "views/course_view.h"
 #include "views/ui/text_view_print.h"
 
 namespace {
 
-bool havePdfToText() {
-    return std::system("command -v pdftotext >/dev/null 2>&1") == 0;
-}
-
 std::vector<std::string> pageLines(const std::string& pdf, int page) {
-    const std::string command = "pdftotext -layout -f " + std::to_string(page) + " -l " +
-                                std::to_string(page) + " '" + pdf + "' - 2>/dev/null";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    std::string text;
-    char buffer[4096];
-    size_t n;
-    while (pipe && (n = fread(buffer, 1, sizeof buffer, pipe.get())) > 0) text.append(buffer, n);
     std::vector<std::string> lines;
-    std::istringstream in(text);
+    std::istringstream in(pdfPageText(pdf, page));
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
 }

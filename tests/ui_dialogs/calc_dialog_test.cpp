@@ -5,20 +5,17 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <cstdlib>
 
 #include "platform/clock.h"
 #include "platform/scripted_prompt.h"
+#include "support/scoped_time_zone.h"
 
 namespace {
 
 // A fixed "now" (2024-03-15 10:00 UTC) in UTC.
 class CalcDialogTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        setenv("TZ", "UTC", 1);
-        tzset();
-    }
+    ScopedTimeZone tz_{"UTC"};
     ManualClock clock_{1710496800};
     ScriptedPrompt prompt_;
 };

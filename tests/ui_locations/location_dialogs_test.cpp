@@ -10,7 +10,7 @@
 #include "locations/ui/location_completer.h"
 #include "locations/ui/location_list_dialog.h"
 #include "locations/ui/regions_dialog.h"
-#include "program_dir.h"
+#include "support/program_dir.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "locations/location_types.h"
 #include "locations/quick_find.h"
-#include "program_dir.h"
+#include "support/program_dir.h"
 
 namespace {
 

@@ -5,29 +5,13 @@
 #include <QImage>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <cstdio>
 #include <cstdlib>
-#include <memory>
+#include <string>
 
+#include "support/pdf_text.h"
 #include "support/temp_dir.h"
 
 namespace {
-
-bool havePdfToText() {
-    return std::system("command -v pdftotext >/dev/null 2>&1") == 0;
-}
-
-// The text of one page of a PDF file, as laid out by pdftotext.
-std::string pageText(const std::string& pdf, int page) {
-    const std::string command = "pdftotext -layout -f " + std::to_string(page) + " -l " +
-                                std::to_string(page) + " '" + pdf + "' - 2>/dev/null";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    std::string text;
-    char buffer[4096];
-    size_t n;
-    while (pipe && (n = fread(buffer, 1, sizeof buffer, pipe.get())) > 0) text.append(buffer, n);
-    return text;
-}
 
 // Three pages, each with its number and a line with umlauts, drawn below the
 // top of the printable area. Records what the canvases reported.
@@ -70,11 +54,11 @@ TEST(PagePrinter, PdfHoldsEveryPageAndItsText) {
     }
     if (!havePdfToText()) GTEST_SKIP() << "pdftotext is not installed";
     for (int page = 1; page <= 3; ++page) {
-        const std::string text = pageText(pdf, page);
+        const std::string text = pdfPageText(pdf, page);
         EXPECT_NE(text.find("Seite " + std::to_string(page) + " von 3"), std::string::npos) << text;
         EXPECT_NE(text.find("Höhe über Grund"), std::string::npos) << text;
     }
-    EXPECT_EQ(pageText(pdf, 4).find("Seite"), std::string::npos);
+    EXPECT_EQ(pdfPageText(pdf, 4).find("Seite"), std::string::npos);
 }
 
 TEST(PagePrinter, PdfKeepsTheFlatColoursOfImages) {
@@ -118,8 +102,8 @@ TEST(PagePrinter, PrinterGetsTheChosenPageRange) {
     ASSERT_TRUE(PrintPages(printer, doc.source()));
     EXPECT_EQ(doc.drawn, (std::vector<int>{2, 3}));
     if (!havePdfToText()) GTEST_SKIP() << "pdftotext is not installed";
-    EXPECT_NE(pageText(dir.file("druck.pdf"), 1).find("Seite 2 von 3"), std::string::npos);
-    EXPECT_NE(pageText(dir.file("druck.pdf"), 2).find("Seite 3 von 3"), std::string::npos);
+    EXPECT_NE(pdfPageText(dir.file("druck.pdf"), 1).find("Seite 2 von 3"), std::string::npos);
+    EXPECT_NE(pdfPageText(dir.file("druck.pdf"), 2).find("Seite 3 von 3"), std::string::npos);
 }
 
 TEST(PagePrinter, PreviewShowsAllPagesAsPreview) {

@@ -10,13 +10,12 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "shell/ui/command_registry.h"
 #include "platform/scripted_prompt.h"
+#include "support/pdf_text.h"
 #include "support/temp_dir.h"
 #include "views/font_doc.h"
 #include "views/ui/font_dialog.h"
@@ -70,17 +69,9 @@ private:
 // 130 rows make three pages on A4 for any line height from 3.6 to 4.4 mm.
 constexpr int kThreePages = 130;
 
-bool havePdfToText() { return std::system("command -v pdftotext >/dev/null 2>&1") == 0; }
-
 // The text of one page without any blanks, so letter spacing does not matter.
 std::string pageText(const std::string& pdf, int page) {
-    const std::string command = "pdftotext -layout -f " + std::to_string(page) + " -l " + std::to_string(page) +
-                                " '" + pdf + "' - 2>/dev/null";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    std::string text;
-    char buffer[4096];
-    size_t n;
-    while (pipe && (n = fread(buffer, 1, sizeof buffer, pipe.get())) > 0) text.append(buffer, n);
+    std::string text = pdfPageText(pdf, page);
     std::erase_if(text, [](char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\f'; });
     return text;
 }

@@ -22,6 +22,7 @@
 #include "platform/scripted_prompt.h"
 #include "route/route_calc.h"
 #include "route/way_doc.h"
+#include "support/plane_fixtures.h"
 #include "views/appendix_doc.h"
 
 namespace {
@@ -131,25 +132,10 @@ CWayPoint wayPoint(const std::string& name, const std::string& ident, double lat
     return wp;
 }
 
-CPlane fixturePlane(float cruise = 100) {
-    CPlane p;
+// The shared test aircraft under a name of its own.
+CPlane viewPlane() {
+    CPlane p = fixturePlane();
     p.m_strName = "D-EVIW";
-    p.m_fCruiseSpeed = cruise;
-    p.m_fClimbSpeed = 70;
-    p.m_fDescentSpeed = 110;
-    p.m_fCruiseFlow = 30;
-    p.m_fClimbFlow = 40;
-    p.m_fDescentFlow = 20;
-    p.m_nSeatRows = 1;
-    p.m_fSeatArm[0] = 0.9f;
-    p.m_nBaggageCompartments = 1;
-    p.m_fBaggageArm[0] = 2.4f;
-    p.m_nTanks = 1;
-    p.m_fTankUsable[0] = 150;
-    p.m_fTankUnusable[0] = 4;
-    p.m_fTankArm[0] = 1.1f;
-    p.m_fEmptyMass = 700;
-    p.m_fEmptyMoment = 700;
     return p;
 }
 
@@ -161,7 +147,7 @@ protected:
     CLoadDoc load;
     CCalcDoc presets;
     CAppendixDoc appendix;
-    CPlane plane = fixturePlane();
+    CPlane plane = viewPlane();
     CWayDoc route;
     CCourseView view{&route};
 

@@ -16,6 +16,7 @@
 #include "platform/scripted_prompt.h"
 #include "route/route_warnings.h"
 #include "route/way_doc.h"
+#include "support/plane_fixtures.h"
 #include "views/fuel_view.h"
 
 namespace {
@@ -41,23 +42,13 @@ CWayPoint aerodrome(const std::string& name, const std::string& ident, double la
 // 100 kt, 30 l/h in every phase, one seat row, one baggage compartment and
 // one 150 l tank, all with arms; CG limits 0.8 to 1.2 m; table distances
 // 300/500 m for take-off and 200/400 m for landing.
-CPlane fixturePlane() {
-    CPlane p;
+CPlane fuelPlane() {
+    CPlane p = fixturePlane();
     p.m_strName = "D-EFUE";
-    p.m_fCruiseSpeed = p.m_fClimbSpeed = p.m_fDescentSpeed = 100;
+    p.m_fClimbSpeed = p.m_fDescentSpeed = 100;
     p.m_fCruiseFlow = p.m_fClimbFlow = p.m_fDescentFlow = 30;
     p.m_fClimbRate = 500;
     p.m_fDescentRate = -500;
-    p.m_nSeatRows = 1;
-    p.m_fSeatArm[0] = 0.9f;
-    p.m_nBaggageCompartments = 1;
-    p.m_fBaggageArm[0] = 2.4f;
-    p.m_nTanks = 1;
-    p.m_fTankUsable[0] = 150;
-    p.m_fTankUnusable[0] = 4;
-    p.m_fTankArm[0] = 1.1f;
-    p.m_fEmptyMass = 700;
-    p.m_fEmptyMoment = 700;
     p.m_fCgMass = {1100, 900};
     p.m_fCgForward = {0.8f, 0.8f};
     p.m_fCgAft = {1.2f, 1.2f};
@@ -78,7 +69,7 @@ protected:
     CMetDoc met;
     CLoadDoc load;
     CCalcDoc presets;
-    CPlane plane = fixturePlane();
+    CPlane plane = fuelPlane();
     CWayDoc route;
 
     FuelSheetTest() {

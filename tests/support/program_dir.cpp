@@ -1,4 +1,4 @@
-#include "program_dir.h"
+#include "support/program_dir.h"
 
 #include "locations/loc_startup.h"
 #include "locations/location_types.h"

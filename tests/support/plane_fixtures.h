@@ -1,6 +1,7 @@
 #pragma once
-// Small builders shared by the aircraft tests: records laid out byte by byte
-// at the offsets of the file format, and a sample aircraft.
+// Aircraft for the tests: records laid out byte by byte at the offsets of the
+// file format, an aircraft with a value in every group, and a small aircraft
+// with fuel flows and lever arms for route, flight log and fuel computations.
 
 #include <cstdint>
 #include <cstring>
@@ -98,5 +99,30 @@ inline CPlane samplePlane(const std::string& name = "D-EFGH") {
     p.m_FlightPlan.m_nTransponder = 4;
     p.m_FlightPlan.m_bRadioVhf = 1;
     p.m_FlightPlan.m_bBeacon = 1;
+    return p;
+}
+
+// An aircraft in kt with fuel flows (climb 40, cruise 30, descent 20 l/h),
+// climb at 70 kt and descent at 110 kt, and the arms of the default load
+// (seat row 1, baggage compartment 1) and of one 150 l tank.
+inline CPlane fixturePlane(float cruise = 100) {
+    CPlane p;
+    p.m_strName = "D-ETST";
+    p.m_fCruiseSpeed = cruise;
+    p.m_fClimbSpeed = 70;
+    p.m_fDescentSpeed = 110;
+    p.m_fCruiseFlow = 30;
+    p.m_fClimbFlow = 40;
+    p.m_fDescentFlow = 20;
+    p.m_nSeatRows = 1;
+    p.m_fSeatArm[0] = 0.9f;
+    p.m_nBaggageCompartments = 1;
+    p.m_fBaggageArm[0] = 2.4f;
+    p.m_nTanks = 1;
+    p.m_fTankUsable[0] = 150;
+    p.m_fTankUnusable[0] = 4;
+    p.m_fTankArm[0] = 1.1f;
+    p.m_fEmptyMass = 700;
+    p.m_fEmptyMoment = 700;
     return p;
 }

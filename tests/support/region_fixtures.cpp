@@ -1,4 +1,4 @@
-#include "region_fixtures.h"
+#include "support/region_fixtures.h"
 
 #include <cstring>
 

@@ -1,0 +1,38 @@
+# Runs a command that is meant to fail and checks how it fails: a non-zero
+# exit status (a crash or a sanitizer report does not count) and the expected
+# message in what it prints.
+#   cmake -DMESSAGE=<regex> -P expect_failure.cmake -- <program> [args...]
+set(command)
+set(take OFF)
+math(EXPR last "${CMAKE_ARGC} - 1")
+foreach(i RANGE ${last})
+  if(take)
+    # Keep an argument with a semicolon whole ("0 N; 0 E").
+    string(REPLACE ";" "\\;" arg "${CMAKE_ARGV${i}}")
+    list(APPEND command "${arg}")
+  elseif(CMAKE_ARGV${i} STREQUAL "--")
+    set(take ON)
+  endif()
+endforeach()
+if(NOT command)
+  message(FATAL_ERROR "no command after --")
+endif()
+if(NOT DEFINED MESSAGE)
+  message(FATAL_ERROR "MESSAGE (the expected message, a regular expression) is missing")
+endif()
+
+execute_process(COMMAND ${command} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+set(output "${out}${err}")
+message("${output}")
+if(NOT rc MATCHES "^[0-9]+$")
+  message(FATAL_ERROR "the command did not end normally: ${rc}")
+endif()
+if(rc EQUAL 0)
+  message(FATAL_ERROR "the command succeeded; it should have failed")
+endif()
+if(output MATCHES "Sanitizer|runtime error:")
+  message(FATAL_ERROR "the command failed through a sanitizer report")
+endif()
+if(NOT output MATCHES "${MESSAGE}")
+  message(FATAL_ERROR "the command failed (exit status ${rc}) without the message: ${MESSAGE}")
+endif()
