@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "app/gui/registrations.h"
+#include "shell/ui/registrations.h"
 #include "shell/app_recent_files.h"
 #include "shell/app_startup.h"
 #include "shell/document_set.h"
 #include "shell/ui/main_frame.h"
+#include "shell/ui/route_commands.h"
 #include "shell/ui/splash_dialog.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
@@ -64,6 +65,9 @@ int main(int argc, char** argv) {
     }
     navora.FinishLoading();
     CDocumentSet& documents = *navora.Documents();
+    // The route works with the settings, weather and name index from here on,
+    // before the views that show it are built.
+    documents.ConnectRoute(ProgramRoute());
 
     auto frame = std::make_unique<CMainFrame>(documents.Init(), profile, hooks, theCommands(), &timers);
     prompt.SetParent(frame.get());

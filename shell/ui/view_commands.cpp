@@ -23,18 +23,27 @@ void RegisterTextViewCommands(CDocumentSet& documents) {
     theCommands().Register(kPrintSetupCommand, [] { RunPrintSetup(QApplication::activeWindow()); });
 }
 
-void RegisterCourseView(CDocumentSet& documents) {
-    RegisterViewFactory(VIEW_COURSE, [&documents](QWidget* parent) {
-        return MakeCourseViewPage(documents.ViewDocs(&ProgramRoute()), parent);
-    });
+namespace {
+
+ViewDocuments programViewDocuments() {
+    CDocumentSet* set = theDocumentSet();
+    return set ? set->ViewDocs(&ProgramRoute()) : ViewDocuments{};
+}
+
+}  // namespace
+
+void RegisterCourseView() {
+    RegisterViewFactory(VIEW_COURSE,
+                        [](QWidget* parent) { return MakeCourseViewPage(programViewDocuments(), parent); });
+}
+
+void RegisterFuelView() {
+    RegisterViewFactory(VIEW_FUEL, [](QWidget* parent) { return MakeFuelViewPage(programViewDocuments(), parent); });
+}
+
+void RegisterAppendixCommand(CDocumentSet& documents) {
     CAppendixDoc& appendix = documents.Init().Appendix();
     theCommands().Register(kAppendixCommand, [&appendix] {
         RunAppendixDialog(appendix, thePrompt(), QApplication::activeWindow());
-    });
-}
-
-void RegisterFuelView(CDocumentSet& documents) {
-    RegisterViewFactory(VIEW_FUEL, [&documents](QWidget* parent) {
-        return MakeFuelViewPage(documents.ViewDocs(&ProgramRoute()), parent);
     });
 }

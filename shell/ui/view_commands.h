@@ -6,7 +6,10 @@ class CMainFrame;
 
 // The font dialog and the printer set-up.
 void RegisterTextViewCommands(CDocumentSet& documents);
-// The flight log as view 1 and its appendix dialog (command 32921).
-void RegisterCourseView(CDocumentSet& documents);
-// The fuel sheet as view 5.
-void RegisterFuelView(CDocumentSet& documents);
+// The flight log as view 1 and the fuel sheet as view 5, on the program's
+// route and the documents of the running program (theDocumentSet()); before
+// the main window is built.
+void RegisterCourseView();
+void RegisterFuelView();
+// The appendix dialog of the flight log (command 32921).
+void RegisterAppendixCommand(CDocumentSet& documents);

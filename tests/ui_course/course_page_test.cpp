@@ -85,7 +85,8 @@ TEST_F(CoursePage, RegistersTheFirstViewAndTheAppendixCommand) {
     TempDir dir;
     CDocumentSet set(dir.path());
     ClearViewFactories();
-    RegisterCourseView(set);
+    RegisterCourseView();
+    RegisterAppendixCommand(set);
     const ViewFactory factory = FindViewFactory(VIEW_COURSE);
     ASSERT_TRUE(factory);
     ViewPage page = factory(nullptr);

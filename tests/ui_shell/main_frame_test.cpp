@@ -16,6 +16,15 @@
 #include <memory>
 
 #include "shell/app_recent_files.h"
+#include "shell/app_views.h"
+#include "shell/document_set.h"
+#include "shell/ui/main_frame_views.h"
+#include "shell/ui/registrations.h"
+#include "shell/ui/route_commands.h"
+#include "views/course_view.h"
+#include "views/fuel_view.h"
+#include "views/placeholder_text_view.h"
+#include "views/ui/text_view_widget.h"
 #include "shell/init_doc.h"
 #include "shell/ui/menus.h"
 #include "maps/map_doc.h"
@@ -385,6 +394,40 @@ TEST_F(FrameTest, WithoutRouteSupportOpeningIsDisabledAndDropsAreRefused) {
     EXPECT_FALSE(frame->Action(57601)->isEnabled());
     EXPECT_FALSE(frame->OpenRouteFile(dir.file("a.way")));
     EXPECT_TRUE(prompt.WasShown(LoadStr(1751)));
+}
+
+}  // namespace
+
+namespace {
+
+// The program's own registrations give the main window the flight log and the
+// fuel sheet as its first and fifth view, on the documents of the running
+// program, and the placeholder pages for the views not built yet.
+TEST(ProgramRegistrations, MainWindowShowsTheFlightLogAndTheFuelSheet) {
+    TempDir dir;
+    ScriptedPrompt prompt;
+    PromptScope scope{prompt};
+    CDocumentSet documents(dir.path());
+    AppSettingsStore profile{dir.file("profile.ini")};
+    AppHooks hooks;
+    InstallStartupHooks(hooks);
+    ClearViewFactories();
+    RegisterViewFactories();
+    ManualClock clock;
+    CMainFrame frame(documents.Init(), profile, hooks, theCommands(), &clock);
+    RegisterAllCommands(frame, documents);
+
+    auto viewOf = [&frame](int view) -> CTextViewTool* {
+        auto* widget = qobject_cast<TextViewWidget*>(frame.ViewWindow(view));
+        return widget ? &widget->View() : nullptr;
+    };
+    EXPECT_NE(dynamic_cast<CCourseView*>(viewOf(VIEW_COURSE)), nullptr);
+    EXPECT_NE(dynamic_cast<CFuelView*>(viewOf(VIEW_FUEL)), nullptr);
+    EXPECT_NE(dynamic_cast<PlaceholderTextView*>(viewOf(VIEW_WAY)), nullptr);
+    ASSERT_NE(viewOf(VIEW_COURSE), nullptr);
+    EXPECT_EQ(viewOf(VIEW_COURSE)->Documents().route, &ProgramRoute());
+    EXPECT_EQ(viewOf(VIEW_COURSE)->Documents().units, &documents.Init().Units());
+    ClearViewFactories();
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "app/gui/registrations.h"
+#include "shell/ui/registrations.h"
 
 #include <initializer_list>
 #include <memory>
@@ -75,12 +75,12 @@ void RegisterViewFactories() {
         if (view == VIEW_TRACK_SCAN) continue;  // the window of view 3
         RegisterViewFactory(view, [view](QWidget* parent) { return placeholderTextPage(view, parent); });
     }
+    RegisterCourseView();
+    RegisterFuelView();
 }
 
 void RegisterAllCommands(CMainFrame& frame, CDocumentSet& documents) {
-    documents.ConnectRoute(ProgramRoute());
-    RegisterCourseView(documents);
-    RegisterFuelView(documents);
+    RegisterAppendixCommand(documents);
     InstallComputationWarnings(frame);
     frame.FrameQueries().trackTitle = [&documents] { return documents.Track().GetTitle(); };
     RegisterRouteCommands(frame, ProgramRoute());
