@@ -75,10 +75,12 @@ void CDocumentSet::PublishSettingsSubDocuments() {
     published_ = true;
 }
 
-void CDocumentSet::ConnectRoute(CWayDoc& route) { ConnectRouteToSettings(route, *init_, met_.get()); }
+void CDocumentSet::ConnectRoute(CWayDoc& route) {
+    ConnectRouteToSettings(route, *init_, met_.get(), CurrentPrompt());
+}
 
-void ConnectRouteToSettings(CWayDoc& route, CInitDoc& settings, const CMetDoc* weather) {
-    route.SetPrompt(CurrentPrompt());
+void ConnectRouteToSettings(CWayDoc& route, CInitDoc& settings, const CMetDoc* weather, Prompt& prompt) {
+    route.SetPrompt(prompt);
     route.SetSaveSignal([&settings] { return settings.GetSignalOnSave(); });
     route.SetUnits(settings.Units());
     route.SetPresets(settings.Calc());

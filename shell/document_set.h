@@ -78,9 +78,9 @@ private:
     bool published_ = false;
 };
 
-// What ConnectRoute hands a route, from `settings` and `weather` (none: calm).
-// Both must outlive the route.
-void ConnectRouteToSettings(CWayDoc& route, CInitDoc& settings, const CMetDoc* weather);
+// What ConnectRoute hands a route, from `settings` and `weather` (none: calm),
+// asking through `prompt`. All must outlive the route.
+void ConnectRouteToSettings(CWayDoc& route, CInitDoc& settings, const CMetDoc* weather, Prompt& prompt);
 
 // The document set of the running program (nullptr before start-up and
 // after shut-down).

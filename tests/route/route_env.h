@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/document_set.h"
 #include "shell/init_doc.h"
 #include "core/units.h"
 #include "aircraft/met_doc.h"
@@ -35,17 +36,7 @@ protected:
 
     // Hands `route` the prompt, the settings, the weather and the name index,
     // as the program does with its route.
-    void connect(CWayDoc& route) {
-        route.SetPrompt(prompt);
-        route.SetSaveSignal([this] { return settings.GetSignalOnSave(); });
-        route.SetUnits(settings.Units());
-        route.SetPresets(settings.Calc());
-        route.SetWeather(weather);
-        route.SetNameIndex(&settings.QuickFind());
-        route.Links().clearMapCentre = [this] { settings.ClearMapCentre(); };
-        route.Links().homeAirfield = [this] { return settings.GetHome(); };
-        route.Links().saveDirectory = [this] { return settings.GetProgramDir(); };
-    }
+    void connect(CWayDoc& route) { ConnectRouteToSettings(route, settings, weather, prompt); }
 
     // Writes "Germany.krd" with the records and builds the name index.
     void loadDatabase(const std::vector<RecordFields>& records) {

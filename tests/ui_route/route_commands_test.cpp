@@ -45,7 +45,7 @@ struct RouteFrame : ::testing::Test {
 
     RouteFrame() {
         SetInitDoc(&settings);
-        ConnectRouteToSettings(route, settings, nullptr);
+        ConnectRouteToSettings(route, settings, nullptr, prompt);
         settings.SetHome(CInitDoc::MakeDefaultHome());
         SetRecentFileSink([this](const std::string& path) { profile.AddRecentFile(path); });
         InstallRouteHooks(hooks, route);
