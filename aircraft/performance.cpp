@@ -287,10 +287,14 @@ PerformanceResults ComputePerformance(const PerformanceInput& in) {
     r.destination.runwayTooShort = IsRunwayTooShort(in.destination, r.destination.distances);
     r.warnings.takeOffRunway = r.departure.runwayTooShort;
     r.warnings.landingRunway = r.destination.runwayTooShort;
+    // The alternate legs run one after the other (destination, alternate 1,
+    // alternate 2), so each landing mass starts from the one before it.
+    double massBefore = r.landingMass;
     for (size_t i = 0; i < r.fuel.alternates.size(); ++i) {
         AlternateResult a;
         a.fuel = r.fuel.alternates[i];
-        a.landing.massKg = std::max(r.landingMass - a.fuel.fuel * kFuelDensity, r.wb.zeroFuelMass);
+        a.landing.massKg = std::max(massBefore - a.fuel.fuel * kFuelDensity, r.wb.zeroFuelMass);
+        massBefore = a.landing.massKg;
         a.landing.distances = ComputeRunwayDistances(plane, DistanceKind::Landing, a.landing.massKg,
                                                      alternates[i].aerodrome, in.destinationWeather);
         a.landing.runwayTooShort = IsRunwayTooShort(alternates[i].aerodrome, a.landing.distances);

@@ -9,10 +9,11 @@ namespace {
 
 PlaneFormCheck fail(std::string message, PlaneField field) { return {false, std::move(message), field}; }
 
-// Reads one field into `out`; on failure fills `check` and returns false.
-bool readField(const FieldRule& rule, const std::string& text, int unit, PlaneField field, double& out,
-               PlaneFormCheck& check, int massUnit = DIM_UNKNOWN) {
-    const PlainFieldValue<double> v = ReadRuleField(rule, text, unit, massUnit);
+// Reads one field into `out`; on failure fills `check` and returns false. An
+// unchanged field keeps `stored`, the value it showed.
+bool readField(const FieldRule& rule, const std::string& text, int unit, double stored, PlaneField field,
+               double& out, PlaneFormCheck& check, int massUnit = DIM_UNKNOWN) {
+    const PlainFieldValue<double> v = ReadRuleFieldKeeping(rule, text, stored, unit, massUnit);
     if (!v) {
         check = fail(v.message, field);
         return false;
@@ -32,9 +33,9 @@ PlaneForm PlaneToForm(const CPlane& p) {
     f.climbSpeed = WriteField(FieldKind::Airspeed, p.m_fClimbSpeed, f.speedUnit);
     f.cruiseSpeed = WriteField(FieldKind::Airspeed, p.m_fCruiseSpeed, f.speedUnit);
     f.descentSpeed = WriteField(FieldKind::Airspeed, p.m_fDescentSpeed, f.speedUnit);
-    f.climbFlow = WriteField(FieldKind::Volume, p.m_fClimbFlow, f.volumeUnit);
-    f.cruiseFlow = WriteField(FieldKind::Volume, p.m_fCruiseFlow, f.volumeUnit);
-    f.descentFlow = WriteField(FieldKind::Volume, p.m_fDescentFlow, f.volumeUnit);
+    f.climbFlow = WriteRuleField(PlaneRules::kFuelFlow, p.m_fClimbFlow, f.volumeUnit);
+    f.cruiseFlow = WriteRuleField(PlaneRules::kFuelFlow, p.m_fCruiseFlow, f.volumeUnit);
+    f.descentFlow = WriteRuleField(PlaneRules::kFuelFlow, p.m_fDescentFlow, f.volumeUnit);
     f.climbRate = WriteField(FieldKind::ClimbRate, p.m_fClimbRate, f.climbUnit);
     f.descentRate = WriteField(FieldKind::ClimbRate, p.m_fDescentRate, f.climbUnit);
     f.cost = WriteWholeField(p.m_nCost, NOVALUE_SHORT);
@@ -69,26 +70,26 @@ PlaneFormCheck StorePlaneForm(const PlaneForm& f, CPlane& plane) {
     PlaneFormCheck check;
     double climbSpeed, cruiseSpeed, descentSpeed, climbFlow, cruiseFlow, descentFlow, climbRate, descentRate;
     double mtowMass, mtowForward, mtowAft, towMass, towForward, towAft, emptyMass, emptyMoment;
-    if (!readField(kSpeed, f.climbSpeed, f.speedUnit, PlaneField::ClimbSpeed, climbSpeed, check) ||
-        !readField(kSpeed, f.cruiseSpeed, f.speedUnit, PlaneField::CruiseSpeed, cruiseSpeed, check) ||
-        !readField(kSpeed, f.descentSpeed, f.speedUnit, PlaneField::DescentSpeed, descentSpeed, check) ||
-        !readField(kFuelFlow, f.climbFlow, f.volumeUnit, PlaneField::ClimbFlow, climbFlow, check) ||
-        !readField(kFuelFlow, f.cruiseFlow, f.volumeUnit, PlaneField::CruiseFlow, cruiseFlow, check) ||
-        !readField(kFuelFlow, f.descentFlow, f.volumeUnit, PlaneField::DescentFlow, descentFlow, check) ||
-        !readField(kRate, f.climbRate, f.climbUnit, PlaneField::ClimbRate, climbRate, check) ||
-        !readField(kRate, f.descentRate, f.climbUnit, PlaneField::DescentRate, descentRate, check)) {
+    if (!readField(kSpeed, f.climbSpeed, f.speedUnit, plane.m_fClimbSpeed, PlaneField::ClimbSpeed, climbSpeed, check) ||
+        !readField(kSpeed, f.cruiseSpeed, f.speedUnit, plane.m_fCruiseSpeed, PlaneField::CruiseSpeed, cruiseSpeed, check) ||
+        !readField(kSpeed, f.descentSpeed, f.speedUnit, plane.m_fDescentSpeed, PlaneField::DescentSpeed, descentSpeed, check) ||
+        !readField(kFuelFlow, f.climbFlow, f.volumeUnit, plane.m_fClimbFlow, PlaneField::ClimbFlow, climbFlow, check) ||
+        !readField(kFuelFlow, f.cruiseFlow, f.volumeUnit, plane.m_fCruiseFlow, PlaneField::CruiseFlow, cruiseFlow, check) ||
+        !readField(kFuelFlow, f.descentFlow, f.volumeUnit, plane.m_fDescentFlow, PlaneField::DescentFlow, descentFlow, check) ||
+        !readField(kRate, f.climbRate, f.climbUnit, plane.m_fClimbRate, PlaneField::ClimbRate, climbRate, check) ||
+        !readField(kRate, f.descentRate, f.climbUnit, plane.m_fDescentRate, PlaneField::DescentRate, descentRate, check)) {
         return check;
     }
     const PlainFieldValue<long long> cost = ReadIntegerField(f.cost, kCostMin, kCostMax);
     if (!cost) return fail(cost.message, PlaneField::Cost);
-    if (!readField(kCgMass, f.mtowMass, f.cgMassUnit, PlaneField::MtowMass, mtowMass, check) ||
-        !readField(kCgArm, f.mtowForward, f.cgArmUnit, PlaneField::MtowForward, mtowForward, check) ||
-        !readField(kCgArm, f.mtowAft, f.cgArmUnit, PlaneField::MtowAft, mtowAft, check) ||
-        !readField(kCgMass, f.towMass, f.cgMassUnit, PlaneField::TowMass, towMass, check) ||
-        !readField(kCgArm, f.towForward, f.cgArmUnit, PlaneField::TowForward, towForward, check) ||
-        !readField(kCgArm, f.towAft, f.cgArmUnit, PlaneField::TowAft, towAft, check) ||
-        !readField(kEmptyMass, f.emptyMass, f.cgMassUnit, PlaneField::EmptyMass, emptyMass, check) ||
-        !readField(kEmptyMoment, f.emptyMoment, f.cgArmUnit, PlaneField::EmptyMoment, emptyMoment, check,
+    if (!readField(kCgMass, f.mtowMass, f.cgMassUnit, plane.m_fCgMass[0], PlaneField::MtowMass, mtowMass, check) ||
+        !readField(kCgArm, f.mtowForward, f.cgArmUnit, plane.m_fCgForward[0], PlaneField::MtowForward, mtowForward, check) ||
+        !readField(kCgArm, f.mtowAft, f.cgArmUnit, plane.m_fCgAft[0], PlaneField::MtowAft, mtowAft, check) ||
+        !readField(kCgMass, f.towMass, f.cgMassUnit, plane.m_fCgMass[1], PlaneField::TowMass, towMass, check) ||
+        !readField(kCgArm, f.towForward, f.cgArmUnit, plane.m_fCgForward[1], PlaneField::TowForward, towForward, check) ||
+        !readField(kCgArm, f.towAft, f.cgArmUnit, plane.m_fCgAft[1], PlaneField::TowAft, towAft, check) ||
+        !readField(kEmptyMass, f.emptyMass, f.cgMassUnit, plane.m_fEmptyMass, PlaneField::EmptyMass, emptyMass, check) ||
+        !readField(kEmptyMoment, f.emptyMoment, f.cgArmUnit, plane.m_fEmptyMoment, PlaneField::EmptyMoment, emptyMoment, check,
                    f.cgMassUnit)) {
         return check;
     }

@@ -15,7 +15,9 @@
 // kg, m, m*kg).
 namespace PlaneRules {
 inline constexpr FieldRule kSpeed{FieldKind::Airspeed, 5, 1000, true};
-inline constexpr FieldRule kFuelFlow{FieldKind::Volume, 0, 2000, true};
+// Fuel flows keep one decimal: 9.5 US gal/h cut to 9 would plan 5 % too
+// little fuel.
+inline constexpr FieldRule kFuelFlow{FieldKind::Volume, 0, 2000, true, 1};
 inline constexpr FieldRule kRate{FieldKind::ClimbRate, -10000, 10000, true};
 inline constexpr FieldRule kCgMass{FieldKind::Mass, 100, 15000, true};
 inline constexpr FieldRule kCgArm{FieldKind::Arm, -5, 10, true};
@@ -83,7 +85,10 @@ PlaneForm PlaneToForm(const CPlane& plane);
 // checks (MTOW mass not below the TOW mass, forward arm not behind the aft
 // arm in either row, empty mass not above the TOW mass). Only when all pass
 // are the values and units stored into `plane`, its name cut to 11 bytes and
-// its CG rows set to 2. The other fields of `plane` are kept.
+// its CG rows set to 2. The other fields of `plane` are kept. A field whose
+// text is still the one `plane`'s value gives keeps that value exactly
+// (9.5 US gal/h shown as "9.5" stays 9.5, a mass of 1042.4 kg shown as
+// "1042" stays 1042.4); only changed texts are read.
 PlaneFormCheck StorePlaneForm(const PlaneForm& form, CPlane& plane);
 
 // The three consistency checks alone, on values in one mass and arm unit.

@@ -162,11 +162,34 @@ void CCourseView::LayoutColumns(Canvas& dc, bool print) {
     const int headerEnd = m_nNameX + width(FileLineText()) + width(DateText());
 
     const bool metres = Units().m_nDistance == DIM_METER;
+    // Each column is at least its heading wide and reaches far enough right
+    // that none of its cells comes closer than half a gap to the text before
+    // it on the same line (a long name, a frequency, a unit).
+    const int minSpace = g / 2;
+    const std::vector<CourseRowText> lines = LayoutLines(print);
+    std::vector<int> lineEnd;
+    for (const CourseRowText& line : lines)
+        lineEnd.push_back(m_nNameX + (line.cells[kColName].empty() ? 0 : width(line.cells[kColName])));
     int edge = m_nNameX + nameWidth;
     int last = kColName;
     auto place = [&](int column, int gaps) {
+        const auto k = static_cast<size_t>(column);
         edge += gaps * g + width(CourseHeading(column));
-        m_nEdge[static_cast<size_t>(column)] = edge;
+        for (size_t l = 0; l < lines.size(); ++l) {
+            // Cells are right-aligned: the blanks that pad a figure on the
+            // left draw nothing and may reach into the gap.
+            const std::string& padded = lines[l].cells[k];
+            const std::string cell = padded.substr(std::min(padded.find_first_not_of(' '), padded.size()));
+            if (cell.empty()) continue;
+            // The variation's figure stands a gap left of its letter.
+            const int cellWidth = column == kColVar
+                                      ? std::max(g + width(cell), width(lines[l].varLetter))
+                                      : width(cell);
+            edge = std::max(edge, lineEnd[l] + minSpace + cellWidth);
+        }
+        for (size_t l = 0; l < lines.size(); ++l)
+            if (!lines[l].cells[k].empty()) lineEnd[l] = edge;
+        m_nEdge[k] = edge;
         last = column;
     };
     if (!print) {
@@ -214,6 +237,43 @@ void CCourseView::LayoutColumns(Canvas& dc, bool print) {
         m_nRuleEndX = m_nEdge[static_cast<size_t>(last)] + g;
     }
     m_nPageWidth = m_nRuleEndX - x0;
+}
+
+std::vector<CourseRowText> CCourseView::LayoutLines(bool print) {
+    std::vector<CourseRowText> lines;
+    const CourseUnits units = CourseUnits::Preferred(Units());
+    CourseRowText unitLine;
+    auto& u = unitLine.cells;
+    u[print ? kColMinAlt : kColWind] = UnitName(print ? units.altitude : units.wind);
+    u[kColGroundSpeed] = UnitName(units.speed);
+    u[kColDistance] = UnitName(units.distance);
+    u[kColAltitude] = UnitName(units.altitude);
+    lines.push_back(unitLine);
+
+    CWayDoc* route = Route();
+    const CPlane* plane = Plane();
+    if (!route || !plane) return lines;
+    const std::vector<int> alternates = RowAlternates();
+    const int n = route->GetCount();
+    const int rows = n + static_cast<int>(alternates.size());
+    CRouteCalc& calc = route->GetCalc();
+    calc.Prepare(*plane);
+    calc.ComputeLegs();
+    calc.ComputeAlternateLegs();
+    CourseRunning running;
+    for (int i = 0; i < rows; ++i) {
+        RowSource source;
+        if (!fetchRow(*route, calc, alternates, i, source)) continue;
+        lines.push_back(CourseRowCells(source.wp, source.kind, source.leg, units, running));
+        if (i == n - 1) lines.push_back(CourseTotalCells(running));
+    }
+    if (route->HasOption(RTE_ALTERNATES) && n > 0) lines.push_back(CourseTotalCells(running));
+    calc.RestoreModified();
+    // Only the cells of the columns the form shows take room.
+    for (CourseRowText& line : lines)
+        for (int c = kColName + 1; c < kCourseColumns; ++c)
+            if (!CourseColumnShown(c, print)) line.cells[static_cast<size_t>(c)].clear();
+    return lines;
 }
 
 // ---- drawing ------------------------------------------------------------------------------------

@@ -66,6 +66,9 @@ private:
     std::vector<int> RowAlternates() const;
     int RowCount() const;
     void LayoutColumns(Canvas& dc, bool print);
+    // The lines of the table whose cells the layout makes room for: the
+    // unit line, every row and the totals (none without an aircraft).
+    std::vector<CourseRowText> LayoutLines(bool print);
 
     void DrawTableHead(Canvas& dc, int& y, int& lastRule, bool print);
     // Vertical lines at the rule start and end from the last rule down to

@@ -95,6 +95,17 @@ std::string CourseLongLabel(const CLocation& location) {
     return name;
 }
 
+std::string CourseFrequencyText(const CLocation& location) {
+    const int32_t code = location.FrequencyCode();  // MHz or kHz x 1000
+    if (code <= 0) return std::string();
+    constexpr int32_t kNdbBandStart = 190000;      // 190 kHz; VHF ends at 137 MHz
+    if (location.GetType() == WP_NDB || code >= kNdbBandStart) {
+        if (code % 1000 == 0) return strFormat("%ld kHz", static_cast<long>(code / 1000));
+        return strFormat("%.1f kHz", code / 1000.0);
+    }
+    return strFormat("%7.3f", code / 1000.0);
+}
+
 CourseRowText CourseRowCells(const CWayPoint& wp, CourseRowKind kind, const CRouteLeg& leg,
                              const CourseUnits& units, CourseRunning& running) {
     CourseRowText row;
@@ -103,7 +114,7 @@ CourseRowText CourseRowCells(const CWayPoint& wp, CourseRowKind kind, const CRou
     c[kColName] = kind == CourseRowKind::Intermediate ? wp.ShownText() : CourseLongLabel(wp);
 
     // Printed form: frequency and the minimum altitude.
-    if (wp.FrequencyCode() > 0) c[kColFreq] = strFormat("%7.3f", wp.FrequencyCode() / 1000.0);
+    c[kColFreq] = CourseFrequencyText(wp);
     if (!wp.GetElevation()) {
         c[kColMinAlt] = std::string(1, '?');
     } else if (intermediate) {

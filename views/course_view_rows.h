@@ -76,6 +76,12 @@ struct CourseRowText {
 // "Name (Ident)"; the part in parentheses only when it differs and exists.
 std::string CourseLongLabel(const CLocation& location);
 
+// The frequency cell of a location: VHF in MHz as "%7.3f" ("130.900"); an
+// NDB (by its type, or a frequency in the NDB band of 190 kHz and above)
+// with its unit, "311 kHz" or "311.5 kHz", since a table mixing both kinds
+// would otherwise show 311 kHz like 311 MHz. Empty without a frequency.
+std::string CourseFrequencyText(const CLocation& location);
+
 enum class CourseRowKind {
     Departure,     // row 0: the planned altitude, no leg
     Intermediate,  // a waypoint between departure and destination

@@ -133,7 +133,14 @@ void DimFieldBinding::Show() {
 
 std::optional<std::string> DimFieldBinding::Read() {
     const int unit = CurrentUnit();
-    const auto v = ReadField(kind_, textOf(edit_), unit);
+    // A field still showing the variable's text was not changed: it keeps the
+    // variable's value exactly (a float mass of 1042.4 kg shows "1042" and
+    // must not become 1042 when the dialog is confirmed).
+    const double stored = value_.Get();
+    const std::string text = textOf(edit_);
+    const auto v = std::isfinite(stored) && text == WriteField(kind_, stored, unit)
+                       ? std::optional<double>(stored)
+                       : ReadField(kind_, text, unit);
     if (!v) return MissingValueMessage(kind_, unit);
     const FieldCheck check =
         range_ ? CheckField(kind_, *v, required_, range_->first, range_->second, unit, CurrentMassUnit())

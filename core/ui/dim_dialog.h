@@ -37,6 +37,9 @@
 //   show defaults or to store the entry shown before switching to another.
 // - Text that is no number is refused with the field's message; it never
 //   counts as 0.
+// - A dimensioned field whose text is unchanged keeps its variable's exact
+//   value (still checked), so a float finer than the field shows keeps its
+//   digits; only a changed text is read.
 //
 // Help: every control can carry a German help text (SetHelp with a key of the
 // table in context_help.cpp, or SetHelpText). F1 or Shift+F1 shows the text

@@ -17,7 +17,7 @@ TEST(PlaneForm, StoringTheShownFieldsKeepsTheAircraft) {
     EXPECT_EQ(MomentUnitLabel(DIM_METER, DIM_KG), "mkg");
 }
 
-TEST(PlaneForm, StoresUnitsAndWholeNumbers) {
+TEST(PlaneForm, StoresUnitsWholeSpeedsAndFlowsToOneDecimal) {
     CPlane p = samplePlane();
     PlaneForm f = PlaneToForm(p);
     f.name = "Cessna 172 Skyhawk";
@@ -36,9 +36,64 @@ TEST(PlaneForm, StoresUnitsAndWholeNumbers) {
     EXPECT_EQ(p.m_nClimbUnit, DIM_METER);
     EXPECT_EQ(p.m_fClimbRate, 3.5f);
     EXPECT_EQ(p.m_nFuelUnit, DIM_USGAL);
-    EXPECT_EQ(p.m_fCruiseFlow, 7.0f);
+    EXPECT_EQ(p.m_fCruiseFlow, 7.9f);
     EXPECT_EQ(p.m_nCost, 250);
     EXPECT_EQ(p.m_nCgRows, 2);
+}
+
+// Values finer than their field shows (a flow of 9.5 US gal/h read from the
+// file, a mass of 1042.4 kg) survive an edit of another field; typed flows
+// keep one decimal.
+TEST(PlaneForm, UnchangedFieldsKeepTheirValueAndFlowsKeepOneDecimal) {
+    CPlane fine = samplePlane();
+    fine.m_nFuelUnit = DIM_USGAL;
+    fine.m_fClimbFlow = 9.5f;
+    fine.m_fCruiseFlow = 8.26f;
+    fine.m_fDescentFlow = 6.04f;
+    fine.m_fCruiseSpeed = 105.6f;
+    fine.m_fClimbRate = 650.25f;
+    fine.m_fCgMass = {1111.7f, 885.3f};
+    fine.m_fCgForward = {1.004f, 0.893f};
+    fine.m_fEmptyMass = 680.4f;
+    fine.m_fEmptyMoment = 675.555f;
+
+    const PlaneForm shown = PlaneToForm(fine);
+    EXPECT_EQ(shown.climbFlow, "9.5");
+    EXPECT_EQ(shown.cruiseFlow, "8.3");
+    EXPECT_EQ(shown.descentFlow, "6.0");
+
+    // Only the cost changes: every other value stays exactly as it was.
+    CPlane p = fine;
+    PlaneForm f = shown;
+    f.cost = "200";
+    ASSERT_TRUE(StorePlaneForm(f, p));
+    CPlane expected = fine;
+    expected.m_nCost = 200;
+    EXPECT_EQ(p, expected);
+
+    // Typed flows are kept to the decimal the field shows.
+    struct Typed {
+        const char* text;
+        float flow;
+    };
+    for (const Typed& t : {Typed{"9.5", 9.5f}, Typed{"12,5", 12.5f}, Typed{"9.56", 9.6f}, Typed{"38", 38.0f},
+                           Typed{"0.04", 0.0f}}) {
+        SCOPED_TRACE(t.text);
+        p = fine;
+        f = shown;
+        f.cruiseFlow = t.text;
+        ASSERT_TRUE(StorePlaneForm(f, p));
+        EXPECT_EQ(p.m_fCruiseFlow, t.flow);
+        EXPECT_EQ(p.m_fClimbFlow, 9.5f);
+    }
+
+    // A typed text other than the shown one is read, even when it means
+    // the same number: "8.30" stores exactly 8.3.
+    p = fine;
+    f = shown;
+    f.cruiseFlow = "8.30";
+    ASSERT_TRUE(StorePlaneForm(f, p));
+    EXPECT_EQ(p.m_fCruiseFlow, 8.3f);
 }
 
 TEST(PlaneForm, RefusedFieldsNameTheFieldAndChangeNothing) {

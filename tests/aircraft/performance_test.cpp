@@ -297,6 +297,42 @@ TEST(Performance, WholeComputation) {
     EXPECT_FALSE(far.warnings.fuel);
 }
 
+// The alternate legs run destination -> alternate 1 -> alternate 2: the
+// second alternate is reached with what is left at the first one.
+TEST(Performance, LandingMassAtTheSecondAlternateFollowsTheFirst) {
+    const CPlane p = tourer();
+    struct Case {
+        const char* what;
+        float fill;                  // of both tanks (60 l each)
+        double minutes1, minutes2;   // alternate legs at 30 l/h
+        double fuel1, fuel2;         // l burnt up to each alternate after the destination
+    };
+    const Case cases[] = {
+        {"full tanks, long second leg", 1.0f, 20, 40, 10, 30},
+        {"full tanks, short second leg", 1.0f, 40, 20, 20, 30},
+        // 50 l on board, 40 l burnt up to the destination: the second
+        // alternate is reached with empty tanks.
+        {"fuel runs out", 50.0f / 120.0f, 16, 16, 8, 16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PerformanceInput in = flight(p, {c.fill, c.fill, -1});
+        FuelAlternate first, second;
+        first.leg = {c.minutes1, false, 3000, 3000};
+        second.leg = {c.minutes2, false, 3000, 3000};
+        first.aerodrome = second.aerodrome = field(0, 1000);
+        in.alternates = {first, second};
+        const PerformanceResults r = ComputePerformance(in);
+        ASSERT_EQ(r.alternates.size(), 2u);
+        const double zeroFuel = r.wb.zeroFuelMass;
+        EXPECT_NEAR(r.alternates[0].landing.massKg, std::max(zeroFuel, r.landingMass - c.fuel1 * kFuelDensity),
+                    1e-9);
+        EXPECT_NEAR(r.alternates[1].landing.massKg, std::max(zeroFuel, r.landingMass - c.fuel2 * kFuelDensity),
+                    1e-9);
+        EXPECT_LE(r.alternates[1].landing.massKg, r.alternates[0].landing.massKg);
+    }
+}
+
 // The landing mass never drops below the aircraft without fuel, even when
 // the plan burns more than the tanks hold.
 TEST(Performance, LandingMassNotBelowZeroFuelMass) {

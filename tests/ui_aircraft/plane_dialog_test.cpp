@@ -272,4 +272,40 @@ TEST_F(PlaneEditorTest, SubEditorsChangeTheShownAircraftAndDoneStoresIt) {
     EXPECT_EQ(saved[0], samplePlane("C172"));
 }
 
+// An aircraft read from the file with a flow of 9.5 US gal/h and a mass
+// finer than the field shows keeps both through an edit of another field and
+// the save; a typed flow keeps its decimal.
+TEST_F(PlaneEditorTest, FlowsKeepTheirDecimalAndUntouchedFieldsTheirValue) {
+    CPlane fine = samplePlane("C172");
+    fine.m_nFuelUnit = DIM_USGAL;
+    fine.m_fCruiseFlow = 9.5f;
+    fine.m_fEmptyMass = 680.4f;
+    WritePlaneFile(path, {fine, samplePlane("D-EFGH")});
+    ASSERT_TRUE(planes.OnOpenDocument(path));
+    {
+        CPlaneDialog d(planes);
+        d.SetPrompt(prompt);
+        d.show();
+        ASSERT_TRUE(d.SelectEntry(0));
+        const Controls& c = d.GetControls();
+        EXPECT_EQ(c.cruiseFlow->text(), "9.5");
+        EXPECT_EQ(c.emptyMass->text(), "680");
+        c.cost->setText("190");
+        ASSERT_TRUE(d.Change());
+        EXPECT_EQ(d.GetList()[0].m_fCruiseFlow, 9.5f);
+        EXPECT_EQ(d.GetList()[0].m_fEmptyMass, 680.4f);
+        EXPECT_EQ(d.GetList()[0].m_nCost, 190);
+
+        c.climbFlow->setText("10.5");
+        prompt.QueueAnswer(Answer::Yes);
+        d.accept();
+        EXPECT_EQ(prompt.Texts(), std::vector<std::string>{kSaveQuestion});
+    }
+    const std::vector<CPlane> saved = planesInFile(path);
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_EQ(saved[0].m_fCruiseFlow, 9.5f);
+    EXPECT_EQ(saved[0].m_fClimbFlow, 10.5f);
+    EXPECT_EQ(saved[0].m_fEmptyMass, 680.4f);
+}
+
 }  // namespace

@@ -1,4 +1,5 @@
 #include "aircraft/ui/plane_sub_dialogs.h"
+#include "aircraft/ui/load_tanks_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -122,6 +123,44 @@ TEST(PlaneFlightPlanDialog, OkWritesTheBlockAndCancelLeavesIt) {
     EXPECT_EQ(plane.m_FlightPlan.m_nTransponder, 2);
     EXPECT_EQ(plane.m_FlightPlan.m_bRadioUhf, 1);
     EXPECT_EQ(plane.m_FlightPlan.m_strType, "C172");
+    EXPECT_TRUE(prompt.Texts().empty());
+}
+
+// Floats finer than their field shows (a tank of 50.5 l, a mass of
+// 1042.4 kg) keep their value when the dialog is confirmed after another
+// field was changed.
+TEST(PlaneSubDialogs, UnchangedFieldsKeepTheirExactValue) {
+    ScriptedPrompt prompt;
+    PromptScope scope(prompt);
+    CPlane plane = samplePlane();
+    plane.m_TakeOff.m_fMass[0] = 1042.4f;
+    plane.m_TakeOff.m_fRoll[1] = 220.6f;
+    plane.m_fTankUsable[0] = 50.5f;
+    plane.m_fTankUnusable[1] = 1.5f;
+    {
+        CPlaneRunwayDialog d(plane);
+        d.SetPrompt(prompt);
+        d.show();
+        EXPECT_EQ(d.GetControls().takeOff[0].mass->text(), "1042");
+        d.GetControls().takeOff[1].mass->setText("850");
+        d.accept();
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(plane.m_TakeOff.m_fMass[0], 1042.4f);
+    EXPECT_EQ(plane.m_TakeOff.m_fRoll[1], 220.6f);
+    EXPECT_EQ(plane.m_TakeOff.m_fMass[1], 850.0f);
+    {
+        CLoadTanksDialog d(plane);
+        d.SetPrompt(prompt);
+        d.show();
+        EXPECT_EQ(d.GetControls().usable[0]->text(), "50");
+        d.GetControls().arm[1]->setText("1.30");
+        d.accept();
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(plane.m_fTankUsable[0], 50.5f);
+    EXPECT_EQ(plane.m_fTankUnusable[1], 1.5f);
+    EXPECT_EQ(plane.m_fTankArm[1], 1.3f);
     EXPECT_TRUE(prompt.Texts().empty());
 }
 

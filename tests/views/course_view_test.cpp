@@ -556,6 +556,94 @@ TEST_F(CourseViewTest, PrintedRowsShowFrequencyAndMinimumAltitude) {
     EXPECT_EQ(diagonals, 2);
 }
 
+// Two texts drawn on one line that overlap (or touch), as "left | right";
+// empty when none do. Blanks that pad a right-aligned figure draw nothing.
+std::string overlapOnALine(const RecordingCanvas& canvas) {
+    struct Span {
+        int y, left, right;
+        std::string text;
+    };
+    std::vector<Span> spans;
+    for (const std::string& line : canvas.Log()) {
+        if (line.rfind("text ", 0) != 0) continue;
+        int x = 0, y = 0, h = 0, w = 0, a = 0;
+        char align = 0, valign = 0;
+        if (std::sscanf(line.c_str(), "text %d,%d %c %c h=%d w=%d a=%d", &x, &y, &align, &valign, &h, &w, &a) != 7)
+            continue;
+        const size_t q = line.find('\'');
+        std::string text = line.substr(q + 1, line.size() - q - 2);
+        if (align == 'R') text.erase(0, text.find_first_not_of(' '));
+        if (align == 'L') text.erase(text.find_last_not_of(' ') + 1);
+        if (text.empty() || align == 'C') continue;
+        const int width = static_cast<int>(utf8Length(text)) * (h / 2);
+        spans.push_back({y, align == 'R' ? x - width : x, align == 'R' ? x : x + width, text});
+    }
+    for (size_t i = 0; i < spans.size(); ++i)
+        for (size_t j = i + 1; j < spans.size(); ++j)
+            if (spans[i].y == spans[j].y && spans[i].left <= spans[j].right && spans[j].left <= spans[i].right)
+                return spans[i].text + " | " + spans[j].text;
+    return std::string();
+}
+
+// A long place name never runs into the frequency, a unit never into its
+// neighbour, in either form and any distance unit; an NDB's frequency says
+// kHz.
+TEST_F(CourseViewTest, TextsOnALineNeverOverlap) {
+    allWinds(270, 45);
+    CWayPoint start = wayPoint("Frankfurt-Egelsb.", "EDFE", 49.96, 8.64, 1000, 2);
+    start.SetFrequency(130.9);
+    start.SetElevation(387);
+    route.Append(start);
+    CWayPoint ndb = wayPoint("Celle", "CEL", 52.6, 10.0, 4500, -1);
+    ndb.SetType(WP_NDB);
+    ndb.SetFrequency(311);
+    route.Append(ndb);
+    CWayPoint destination = wayPoint("Hamburg-Finkenwerder", "EDHI", 53.54, 9.84, 1000, 1);
+    destination.SetFrequency(123.275);
+    route.Append(destination);
+    for (int distance : {DIM_NM, DIM_KM, DIM_METER}) {
+        units.m_nDistance = static_cast<int16_t>(distance);
+        units.m_nAltitude = distance == DIM_NM ? DIM_FEET : DIM_METER;
+        SCOPED_TRACE(UnitName(distance));
+        RecordingCanvas screenCanvas;
+        screen(screenCanvas);
+        EXPECT_EQ(overlapOnALine(screenCanvas), "") << "screen";
+
+        DeviceInfo device = RecordingCanvas::DefaultDevice();
+        device.printing = true;
+        RecordingCanvas canvas(device);
+        view.OnPreparePrinting();
+        view.OnPrepareDC(canvas);
+        canvas.ClearLog();
+        view.PreparePrintPage(canvas);
+        view.OnPrint(canvas, 1);
+        EXPECT_EQ(overlapOnALine(canvas), "") << "print";
+        const Drawing d(view, canvas);
+        EXPECT_EQ(d.Cell(d.RowOf("Frankfurt-Egelsb. (EDFE)"), kColFreq), "130.900");
+        EXPECT_EQ(d.Cell(d.RowOf(ndb.ShownText()), kColFreq), "311 kHz");
+    }
+}
+
+TEST(CourseFrequencyText, MegahertzFiguresAndKilohertzWithTheirUnit) {
+    struct Case {
+        int type;
+        double frequency;
+        const char* text;
+    };
+    const Case cases[] = {
+        {WP_AIRPORT, 130.9, "130.900"}, {WP_VOR, 113.2, "113.200"}, {WP_NDB, 311, "311 kHz"},
+        {WP_NDB, 311.5, "311.5 kHz"},   {WP_NDB, 1750, "1750 kHz"}, {WP_USER, 404, "404 kHz"},
+        {WP_AIRPORT, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        CLocation loc("X", 0, 0);
+        loc.SetType(c.type);
+        loc.SetFrequency(c.frequency);
+        EXPECT_EQ(CourseFrequencyText(loc), c.text);
+    }
+}
+
 // ---- the text form -------------------------------------------------------------------------------------
 
 // The text the command-line tool prints holds the numbers the printed view
