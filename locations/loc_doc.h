@@ -7,6 +7,7 @@
 // location records in ascending order of name (no count; the number of
 // records follows from the file length).
 
+#include <functional>
 #include <string>
 
 #include "locations/loc_lists.h"
@@ -109,7 +110,13 @@ public:
     // the region is saved to its path without a question; on any refused
     // line the lists stay as they were and nothing is written. The lines read
     // are shown as progress; when the user cancels, nothing changes either.
-    ImportResult ImportFile(const std::string& path);
+    // `finish`, when given, runs after the region file was saved and saves
+    // what else the import changes (the settings that list a new region);
+    // it shows its own failure. When it fails, a new region file is removed
+    // again and an existing one gets its previous content back, the user is
+    // told which state is left, and the import counts as aborted. The
+    // success message comes only after everything is saved.
+    ImportResult ImportFile(const std::string& path, const std::function<bool()>& finish = {});
 
 private:
     void RenameOldDanishFile();
