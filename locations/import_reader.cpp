@@ -110,7 +110,7 @@ void CImportReader::Scan() {
     m_bUtf8 = true;
     m_nEnd = 0;
     std::string line;
-    int number = 0;
+    long number = 0;
     for (;;) {
         const LineRead read = ReadRawLine(line);
         if (read == LineRead::End) break;
@@ -156,7 +156,7 @@ bool CImportReader::TakeLine(std::string& line) {
     }
     if (read == LineRead::TooLong || utf8Length(line) > kMaxLineChars) {
         line.clear();
-        show(strFormat("Die Zeile %d ist länger als %zu Zeichen.", m_nLineNumber, kMaxLineChars));
+        show(strFormat("Die Zeile %ld ist länger als %zu Zeichen.", m_nLineNumber, kMaxLineChars));
         m_bError = true;
         return false;
     }
@@ -213,12 +213,12 @@ bool CImportReader::ReadHeader() {
     size_t piece = 0;
     int code = 0;
     if (findControlCharacter(pieces, piece, code)) {
-        show(strFormat("In Zeile %d, Spalte %d steht das Steuerzeichen %d, das in Ortsdaten nicht vorkommen darf.",
+        show(strFormat("In Zeile %ld, Spalte %d steht das Steuerzeichen %d, das in Ortsdaten nicht vorkommen darf.",
                        m_nLineNumber, static_cast<int>(piece) + 1, code));
         return false;
     }
     if (pieces.size() > m_Columns.size()) {
-        show(strFormat("In Zeile %d haben Sie %d Parameter definiert, obwohl pro Ort höchstens %d Parameter "
+        show(strFormat("In Zeile %ld haben Sie %d Parameter definiert, obwohl pro Ort höchstens %d Parameter "
                        "vorgesehen sind.",
                        m_nLineNumber, static_cast<int>(pieces.size()), KnownColumns()));
         return false;
@@ -239,12 +239,12 @@ bool CImportReader::ReadHeader() {
         }
         const int number = static_cast<int>(i) + 1;
         if (!column) {
-            show(strFormat("In Zeile %d haben Sie in der %d. Spalte den unbekannten Parameter »%s« angekündigt.",
+            show(strFormat("In Zeile %ld haben Sie in der %d. Spalte den unbekannten Parameter »%s« angekündigt.",
                            m_nLineNumber, number, columnName.c_str()));
             return false;
         }
         if (column->pos >= 0) {
-            show(strFormat("In Zeile %d haben Sie in der %d. Spalte den Parameter »%s« ein zweites Mal angekündigt.",
+            show(strFormat("In Zeile %ld haben Sie in der %d. Spalte den Parameter »%s« ein zweites Mal angekündigt.",
                            m_nLineNumber, number, columnName.c_str()));
             return false;
         }
@@ -264,7 +264,7 @@ bool CImportReader::CheckControlCharacters() {
     int code = 0;
     if (!findControlCharacter(m_Pieces, piece, code)) return true;
     m_nValueColumn = static_cast<int>(piece) + 1;
-    show(strFormat("In Zeile %d, Spalte %d (%s) steht das Steuerzeichen %d, das in Ortsdaten nicht vorkommen darf.",
+    show(strFormat("In Zeile %ld, Spalte %d (%s) steht das Steuerzeichen %d, das in Ortsdaten nicht vorkommen darf.",
                    m_nLineNumber, m_nValueColumn, ValueColumnName().c_str(), code));
     return false;
 }
@@ -290,12 +290,12 @@ bool CImportReader::NextLine(bool& error) {
     };
     if (isBlankLine(line)) {
         m_Pieces.clear();
-        show(strFormat("Die Zeile %d ist leer: Leere Zeilen sind nur am Ende der Datei erlaubt.", m_nLineNumber));
+        show(strFormat("Die Zeile %ld ist leer: Leere Zeilen sind nur am Ende der Datei erlaubt.", m_nLineNumber));
         return refuse();
     }
     m_Pieces = Split(line, true);
     if (static_cast<int>(m_Pieces.size()) != m_nDeclared) {
-        show(strFormat("In Zeile %d haben Sie %d Parameter definiert, aber in Zeile 2 haben Sie %d Parameter "
+        show(strFormat("In Zeile %ld haben Sie %d Parameter definiert, aber in Zeile 2 haben Sie %d Parameter "
                        "angekündigt.",
                        m_nLineNumber, static_cast<int>(m_Pieces.size()), m_nDeclared));
         return refuse();

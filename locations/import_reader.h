@@ -52,10 +52,10 @@ public:
     // is read.
     bool NextLine(bool& error);
     // The number of the line last read (1 = the delimiter line).
-    int LineNumber() const { return m_nLineNumber; }
+    long LineNumber() const { return m_nLineNumber; }
     // The number of lines up to the last one that is not blank: where
     // LineNumber ends when every line is read.
-    int LineCount() const { return m_nEnd; }
+    long LineCount() const { return m_nEnd; }
     // The value of the next known column of the current line; false when it
     // is "NONE" (no value).
     bool NextValue(std::string& value);
@@ -86,8 +86,8 @@ private:
     std::vector<Column> m_Columns;
     std::unique_ptr<std::istream> m_pIn;
     bool m_bUtf8 = true;
-    int m_nEnd = 0;  // lines after this one are blank
-    int m_nLineNumber = 0;
+    long m_nEnd = 0;  // lines after this one are blank
+    long m_nLineNumber = 0;
     char m_cDelimiter = ';';
     int m_nDeclared = 0;
     bool m_bError = false;

@@ -41,7 +41,7 @@ public:
         for (int column = COUNTRY; column <= RANGE_IN; ++column) {
             if (!reader_.NextValue(v)) continue;
             if (const char* what = Apply(loc, static_cast<Column>(column), v)) {
-                error = strFormat("In Zeile %d, Spalte %d (%s) ist »%s« %s.", reader_.LineNumber(),
+                error = strFormat("In Zeile %ld, Spalte %d (%s) ist »%s« %s.", reader_.LineNumber(),
                                   reader_.ValueColumn(), kColumns[column], v.c_str(), what);
                 return loc;
             }
@@ -170,7 +170,7 @@ ImportResult CLocDoc::ImportFile(const std::string& path, const std::function<bo
         if (!check) {
             progress.reset();
             show(check.message);
-            show(strFormat("In Zeile %d wurden unzulässige Parameter gefunden!", reader.LineNumber()));
+            show(strFormat("In Zeile %ld wurden unzulässige Parameter gefunden!", reader.LineNumber()));
             error = true;
             break;
         }
