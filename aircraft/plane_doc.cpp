@@ -14,6 +14,7 @@ bool CPlaneDoc::OnOpenDocument(const std::string& path) {
     m_nCurrent = -1;
     m_bConverted = false;
     m_bProtectFile = false;
+    m_bKeepDamagedFile = false;
     SetPathName(path);
     SetModifiedFlag(false);
 
@@ -25,10 +26,16 @@ bool CPlaneDoc::OnOpenDocument(const std::string& path) {
             return false;
         case PlaneReadResult::Unreadable:
         case PlaneReadResult::BadHeader:
-        case PlaneReadResult::BadLength:
             m_bProtectFile = true;
             GetPrompt().Message(FormatStr(kStrFileOpenError, GetTitle().c_str()), MessageKind::Error);
             return false;
+    }
+
+    if (contents.damagedEnd) {
+        // The whole records are used; the file itself is kept aside before
+        // anything is saved over it.
+        m_bKeepDamagedFile = true;
+        GetPrompt().Message(PlaneDamagedEndMessage(baseName(path), true), MessageKind::Warning);
     }
 
     if (contents.format < kPlaneFormatCurrent && !contents.planes.empty()) {
@@ -60,13 +67,20 @@ bool CPlaneDoc::OnSaveDocument(const std::string& path) {
             return false;
         }
     }
+    if (m_bKeepDamagedFile && path == GetPathName() && fileExists(path) && !copyFile(path, path + ".bak")) {
+        GetPrompt().Message(FormatStr(kStrFileSaveError, baseName(path).c_str()), MessageKind::Error);
+        return false;
+    }
     try {
         WritePlaneFile(path, m_Planes);
     } catch (const std::exception&) {
         GetPrompt().Message(FormatStr(kStrFileSaveError, baseName(path).c_str()), MessageKind::Error);
         return false;
     }
-    if (path == GetPathName()) m_bProtectFile = false;
+    if (path == GetPathName()) {
+        m_bProtectFile = false;
+        m_bKeepDamagedFile = false;
+    }
     SetModifiedFlag(false);
     SignalSaved();
     return true;

@@ -7,7 +7,9 @@
 // at once in the current format. A file that could not be read, or whose
 // conversion the user declined, is never overwritten by an empty list; before
 // a list the user built is saved over it, the old file is kept as
-// "VXplanes.pln.bak".
+// "VXplanes.pln.bak". A file that ends in a partial record gives its whole
+// records, the user is told that its end is damaged, and it is kept as
+// "VXplanes.pln.bak" before the first save over it.
 
 #include <string>
 #include <vector>
@@ -129,4 +131,7 @@ private:
     int m_nMenuPosition = -1;
     bool m_bConverted = false;
     bool m_bProtectFile = false;
+    // The file on disk ends in a partial record: it is copied to ".bak"
+    // before the first save over it.
+    bool m_bKeepDamagedFile = false;
 };

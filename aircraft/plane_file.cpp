@@ -100,7 +100,7 @@ PlaneReadResult ReadPlaneFile(const std::string& path, PlaneFileContents& out) {
         read.format = PlaneFormatOfHeader(ar.ReadBlock(kPlaneHeaderSize));
         if (read.format == 0) return PlaneReadResult::BadHeader;
         const size_t size = PlaneRecordSize(read.format);
-        if ((length - kPlaneHeaderSize) % size != 0) return PlaneReadResult::BadLength;
+        read.damagedEnd = (length - kPlaneHeaderSize) % size != 0;
         const uint64_t count = (length - kPlaneHeaderSize) / size;
         ar.CheckCount(static_cast<int64_t>(count), size, "aircraft");
         read.planes.reserve(static_cast<size_t>(count));
@@ -169,9 +169,13 @@ std::string PlaneReadMessage(PlaneReadResult result, const std::string& path) {
             return "Die Flugzeugdatenbank »" + path + "« kann nicht gelesen werden.";
         case PlaneReadResult::BadHeader:
             return "Die Datei »" + path + "« ist keine Flugzeugdatenbank (unbekannter Dateikopf).";
-        case PlaneReadResult::BadLength:
-            return "Die Flugzeugdatenbank »" + path +
-                   "« ist beschädigt: Ihre Länge passt zu keiner ganzen Zahl von Flugzeugen.";
     }
     return {};
+}
+
+std::string PlaneDamagedEndMessage(const std::string& path, bool backup) {
+    std::string text = "Die Flugzeugdatenbank »" + path +
+                       "« ist am Ende beschädigt: Ihr letztes Flugzeug ist unvollständig und wurde nicht gelesen.";
+    if (backup) text += " Vor dem nächsten Speichern wird die Datei als »" + path + ".bak« aufbewahrt.";
+    return text;
 }

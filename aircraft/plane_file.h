@@ -36,15 +36,18 @@ enum class PlaneReadResult {
     Missing,     // no such file
     Unreadable,  // the file exists but cannot be read
     BadHeader,   // not an aircraft database (unknown or missing header)
-    BadLength,   // header + a whole number of records does not make the length
 };
 
 struct PlaneFileContents {
     int format = 0;  // the format the file was in
     std::vector<CPlane> planes;
+    // The file ends in a partial record, which was not read.
+    bool damagedEnd = false;
 };
 
-// Reads a database file; on any result but Ok, `out` is left empty.
+// Reads a database file; on any result but Ok, `out` is left empty. A file
+// whose length leaves a partial record after its whole records reads the
+// whole records and sets `damagedEnd`.
 PlaneReadResult ReadPlaneFile(const std::string& path, PlaneFileContents& out);
 
 // The bytes of a database in the current format.
@@ -55,3 +58,6 @@ void WritePlaneFile(const std::string& path, const std::vector<CPlane>& planes);
 
 // A German description of a read failure for the command-line tool.
 std::string PlaneReadMessage(PlaneReadResult result, const std::string& path);
+// The German notice that the end of the file at `path` is damaged; `backup`
+// adds that the file is kept as ".bak" before the next save over it.
+std::string PlaneDamagedEndMessage(const std::string& path, bool backup);

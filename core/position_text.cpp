@@ -50,6 +50,40 @@ std::string writeCoordinate(double value, int positionFormat, char positive, cha
 
 }  // namespace
 
+namespace {
+
+// The sign a hemisphere letter gives: -1 for south and west, +1 for north
+// and east ("O" as the German dialogs label east), 0 for any other character.
+int hemisphereSign(char c) {
+    switch (c) {
+        case 'S': case 's': case 'W': case 'w': return -1;
+        case 'N': case 'n': case 'E': case 'e': case 'O': case 'o': return 1;
+        default: return 0;
+    }
+}
+
+// A word that is wholly an unsigned decimal number: digits with at most one
+// decimal point (a comma counts as one).
+std::optional<double> plainNumber(std::string word) {
+    bool point = false;
+    bool digit = false;
+    for (char& c : word) {
+        if (c == ',') c = '.';
+        if (c == '.') {
+            if (point) return std::nullopt;
+            point = true;
+        } else if (isDigit(c)) {
+            digit = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!digit) return std::nullopt;
+    return parseDouble(word);
+}
+
+}  // namespace
+
 std::optional<double> ReadPositionText(std::string_view text) {
     text = trimBlanks(text);
     if (text.empty()) return NOVALUE_POSITION;
@@ -60,6 +94,8 @@ std::optional<double> ReadPositionText(std::string_view text) {
         text.remove_prefix(1);
     }
 
+    // Words are cut at blanks, and a hemisphere letter stands as a word of
+    // its own even when it touches a number ("50 30N", "N50 30").
     std::vector<std::string> words;
     std::string word;
     auto endWord = [&] {
@@ -69,27 +105,38 @@ std::optional<double> ReadPositionText(std::string_view text) {
     for (char c : text) {
         if (isBlankChar(c)) {
             endWord();
-        } else if (c == 'S' || c == 'W' || c == 's' || c == 'w') {
-            negative = true;
+        } else if (hemisphereSign(c) != 0) {
             endWord();
+            words.emplace_back(1, c);
         } else {
-            word += c == ',' ? '.' : c;
+            word += c;
         }
     }
     endWord();
 
+    // One hemisphere letter at most, and only before or after the numbers.
+    int sign = 0;
+    if (!words.empty() && words.front().size() == 1 && hemisphereSign(words.front()[0]) != 0) {
+        sign = hemisphereSign(words.front()[0]);
+        words.erase(words.begin());
+    } else if (!words.empty() && words.back().size() == 1 && hemisphereSign(words.back()[0]) != 0) {
+        sign = hemisphereSign(words.back()[0]);
+        words.pop_back();
+    }
+
+    // Degrees, minutes and seconds: each wholly a number, minutes and
+    // seconds below 60.
+    if (words.empty() || words.size() > 3) return std::nullopt;
     static constexpr double kScale[] = {1.0, 60.0, 3600.0};
     double sum = 0.0;
-    bool anyNumber = false;
     for (size_t i = 0; i < words.size(); ++i) {
-        const auto v = leadingDouble(words[i]);
-        if (!v) continue;
-        if (!std::isfinite(*v)) return std::nullopt;
-        anyNumber = true;
-        if (i < 3) sum += *v / kScale[i];
+        const auto v = plainNumber(words[i]);
+        if (!v || !std::isfinite(*v)) return std::nullopt;
+        if (i > 0 && *v >= 60.0) return std::nullopt;
+        sum += *v / kScale[i];
     }
-    if (!anyNumber) return std::nullopt;
-    return negative ? -sum : sum;
+    if (!std::isfinite(sum)) return std::nullopt;
+    return negative || sign < 0 ? -sum : sum;
 }
 
 std::string WriteLatitudeText(double lat, int positionFormat) {

@@ -9,15 +9,18 @@
 
 // Reads a latitude, longitude or variation typed into a field.
 //  - An empty (or blank) field gives NOVALUE_POSITION.
-//  - The text is cut into words at blanks; "," counts as "." inside a word.
-//    A letter S, W, s or w ends its word and makes the whole value negative.
-//  - Each non-empty word counts: its leading number (0 when it has none) adds
-//    degrees for the first word, minutes / 60 for the second and seconds /
-//    3600 for the third; further words add nothing. So "50 30 S" is -50.5 and
-//    "N 50 30" is 0 degrees and 50 minutes.
+//  - Otherwise the text holds one to three numbers separated by blanks:
+//    degrees, minutes and seconds. Each is wholly a number: digits with at
+//    most one decimal point, "," counting as ".". Minutes and seconds are
+//    below 60.
+//  - One hemisphere letter may stand before or after the numbers, with or
+//    without a blank: N or E (also O, for "Ost") keeps the value, S or W
+//    makes it negative; lower case is the same. It is never read as a
+//    number: "N 50 30" is 50.5.
 //  - A leading minus makes the whole value negative: "-8 30" is -8.5. A
 //    minus together with S or W is still negative.
-//  - Text without any number ("N", "abc") is no position: no value.
+//  - Anything else (a letter between the numbers, "4x 12", "49 75 99", a
+//    fourth number, text without a number) is no position: no value.
 std::optional<double> ReadPositionText(std::string_view text);
 
 // A latitude ("N"/"S") or longitude ("E"/"W") as the dialogs show it:

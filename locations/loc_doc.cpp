@@ -96,6 +96,8 @@ bool CLocDoc::OnOpenDocument(const std::string& path, bool silentConversion) {
         }
         const int recordSize = CLocation::RecordSize(format);
         const uint64_t count = ar.BytesLeft() / recordSize;
+        const bool partialRecord = ar.BytesLeft() % recordSize != 0;
+        const uint64_t length = ar.GetFileLength();
         ar.CheckCount(static_cast<int64_t>(count), recordSize, "location records");
         for (uint64_t i = 0; i < count; ++i) {
             CLocation loc;
@@ -106,6 +108,11 @@ bool CLocDoc::OnOpenDocument(const std::string& path, bool silentConversion) {
             if (m_pIndex) m_pIndex->Register(loc, static_cast<int>(list.size()) - 1);
         }
         ar.Close();
+        if (partialRecord) {
+            NoteDamagedEnd(path, length);
+        } else {
+            m_DamagedFiles.erase(path);
+        }
     } catch (const std::exception&) {
         // Short header or a read error: keep what was read, report the file.
         // (A file that is not there has nothing to protect.)
@@ -116,6 +123,19 @@ bool CLocDoc::OnOpenDocument(const std::string& path, bool silentConversion) {
     m_FailedPaths.erase(std::remove(m_FailedPaths.begin(), m_FailedPaths.end(), path), m_FailedPaths.end());
     if (m_bRename) RenameOldDanishFile();
     return true;
+}
+
+// The whole records are kept; the bytes of the cut record are not lost as
+// long as the file is not saved over, and before that it is copied aside.
+void CLocDoc::NoteDamagedEnd(const std::string& path, uint64_t length) {
+    m_DamagedFiles[path] = length;
+    const std::string key = path + '\n' + std::to_string(length);
+    if (!m_pDamageNotices->insert(key).second) return;
+    const std::string name = baseName(path);
+    GetPrompt().Message(strFormat("Die Datei »%s« ist am Ende beschädigt: Ihr letzter Ort ist unvollständig und wurde "
+                                  "nicht gelesen. Vor dem nächsten Speichern wird die Datei als »%s.bak« aufbewahrt.",
+                                  name.c_str(), name.c_str()),
+                        MessageKind::Warning);
 }
 
 // Old data sets named Denmark's region "Danmark"; the file takes the new name.
@@ -154,6 +174,17 @@ bool CLocDoc::Save(const std::string& path, bool ask) {
         GetPrompt().Message(FormatStr(61701, baseName(path).c_str()), MessageKind::Error);
         return false;
     }
+    const auto damaged = m_DamagedFiles.find(path);
+    if (damaged != m_DamagedFiles.end() && fileExists(path) && static_cast<uint64_t>(fileSize(path)) == damaged->second &&
+        !copyFile(path, path + ".bak")) {
+        // The damaged file is kept whole before anything replaces it.
+        const std::string name = baseName(path);
+        GetPrompt().Message(strFormat("Die Datei »%s« kann nicht gespeichert werden: Die Sicherungskopie »%s.bak« "
+                                      "lässt sich nicht anlegen. Die bisherige Datei bleibt unverändert.",
+                                      name.c_str(), name.c_str()),
+                            MessageKind::Error);
+        return false;
+    }
     try {
         CArchive ar(path, CArchive::store);
         char header[kHeaderSize] = {};
@@ -168,6 +199,7 @@ bool CLocDoc::Save(const std::string& path, bool ask) {
     if (m_nRegion >= 0 && m_pIndex && m_nRegion < m_pIndex->Regions().Size()) {
         m_pIndex->Regions().Entries()[m_nRegion].count = clampTo<int16_t>(m_Lists.Count());
     }
+    m_DamagedFiles.erase(path);
     m_bConverted = false;
     m_bResorted = false;
     SetModifiedFlag(false);

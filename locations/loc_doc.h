@@ -7,7 +7,13 @@
 // location records in ascending order of name (no count; the number of
 // records follows from the file length).
 
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "locations/loc_lists.h"
 #include "platform/document.h"
@@ -68,11 +74,23 @@ public:
     // unknown header and a file too short for its header leave the lists
     // empty, show a message and fail. A file from that path that could not be
     // read is never overwritten by Save afterwards.
+    // A file whose length leaves a partial record after its whole records
+    // loads the whole records, tells the user once that its end is damaged,
+    // and is kept as "<file>.bak" before the first save over it.
     bool OnOpenDocument(const std::string& path, bool silentConversion = false);
     // Saves the region in the newest format, atomically. With `ask`, the user
     // is asked first; No clears the modified flag and saves nothing (true).
     // A failed save keeps the previous file and shows the save-error message.
     bool Save(const std::string& path, bool ask);
+    // True when the file at `path` was loaded with a damaged end and has not
+    // been saved over since.
+    bool HasDamagedEnd(const std::string& path) const { return m_DamagedFiles.count(path) != 0; }
+    // The record of which damaged files the user was told about. Documents
+    // that read the same region files share one (the name index hands its
+    // own to every document it loads with), so each damage is told once.
+    using DamageNotices = std::set<std::string>;
+    void ShareDamageNotices(std::shared_ptr<DamageNotices> notices) { m_pDamageNotices = std::move(notices); }
+    const std::shared_ptr<DamageNotices>& GetDamageNotices() const { return m_pDamageNotices; }
     // Puts the lists in order after loading; sets the re-sorted flag when one
     // was out of order. True when that happened.
     bool CheckOrder();
@@ -109,11 +127,18 @@ public:
     // the region is saved to its path without a question; on any refused
     // line the lists stay as they were and nothing is written. The lines read
     // are shown as progress; when the user cancels, nothing changes either.
-    ImportResult ImportFile(const std::string& path);
+    // `finish`, when given, runs after the region file was saved and saves
+    // what else the import changes (the settings that list a new region);
+    // it shows its own failure. When it fails, a new region file is removed
+    // again and an existing one gets its previous content back, the user is
+    // told which state is left, and the import counts as aborted. The
+    // success message comes only after everything is saved.
+    ImportResult ImportFile(const std::string& path, const std::function<bool()>& finish = {});
 
 private:
     void RenameOldDanishFile();
     void NoteFailedLoad(const std::string& path);
+    void NoteDamagedEnd(const std::string& path, uint64_t length);
 
     CLocLists m_Lists;
     CQuickFind* m_pIndex = nullptr;
@@ -125,4 +150,8 @@ private:
     bool m_bRename = false;
     // Paths whose files could not be read: saving over them is refused.
     std::vector<std::string> m_FailedPaths;
+    // Files loaded with a partial record at their end, by path, with their
+    // length then: before the first save over one it is copied to ".bak".
+    std::map<std::string, uint64_t> m_DamagedFiles;
+    std::shared_ptr<DamageNotices> m_pDamageNotices = std::make_shared<DamageNotices>();
 };

@@ -1,6 +1,8 @@
 // Text import of locations into the region of the location database.
 
 #include <cmath>
+#include <cstdio>
+#include <functional>
 #include <memory>
 
 #include "core/units.h"
@@ -10,6 +12,7 @@
 #include "locations/loc_doc.h"
 #include "locations/quick_find.h"
 #include "platform/numtext.h"
+#include "platform/paths.h"
 #include "platform/prompt.h"
 #include "platform/rounding.h"
 
@@ -25,8 +28,9 @@ enum Column {
     RWYDIR, RWYLEN, RWYLEN_IN, RWYSLOPE, RWYSLOPE_IN, SURFACE, RANGE, RANGE_IN,
 };
 
-// Builds a location from the values of one line. On a value that is no
-// number, `error` names it and the location is incomplete.
+// Builds a location from the values of one line. A value that its column
+// cannot take sets `error` to a message with the line and the column (counted
+// from 1), and the location is incomplete.
 class LineReader {
 public:
     LineReader(CImportReader& reader, const CDimDoc& units) : reader_(reader), units_(units) {}
@@ -36,8 +40,9 @@ public:
         std::string v;
         for (int column = COUNTRY; column <= RANGE_IN; ++column) {
             if (!reader_.NextValue(v)) continue;
-            if (!Apply(loc, static_cast<Column>(column), v)) {
-                error = strFormat("Der Wert »%s« ist keine gültige Zahl (Spalte: %s)", v.c_str(), kColumns[column]);
+            if (const char* what = Apply(loc, static_cast<Column>(column), v)) {
+                error = strFormat("In Zeile %ld, Spalte %d (%s) ist »%s« %s.", reader_.LineNumber(),
+                                  reader_.ValueColumn(), kColumns[column], v.c_str(), what);
                 return loc;
             }
         }
@@ -45,58 +50,70 @@ public:
     }
 
 private:
+    // The text wholly a whole number (an optional sign and digits), clamped
+    // to 32 bits.
     static std::optional<int32_t> wholeNumber(const std::string& v) {
-        const auto n = leadingInteger(v);
+        const auto n = parseInteger(v);
         if (!n) return std::nullopt;
         return clampTo<int32_t>(*n);
     }
 
-    static void setUnit(const std::string& v, void (CLocation::*set)(int16_t), CLocation& loc) {
+    static bool setUnit(const std::string& v, void (CLocation::*set)(int16_t), CLocation& loc) {
         int16_t unit = DIM_UNKNOWN;
-        if (ParseUnitCode(v, unit)) (loc.*set)(unit);
+        if (!ParseUnitCode(v, unit)) return false;
+        (loc.*set)(unit);
+        return true;
     }
 
-    // False when a numeric value holds no number.
-    static bool Apply(CLocation& loc, Column column, const std::string& v) {
+    // Applies one value; what is wrong with it when the column cannot take
+    // it, else nullptr.
+    static const char* Apply(CLocation& loc, Column column, const std::string& v) {
+        static constexpr const char* kNoUnit = "keine bekannte Einheit (z.B. DIM_FEET, DIM_METER, DIM_NM, DIM_KM)";
         switch (column) {
-            case COUNTRY: loc.SetCountry(v); return true;
-            case NAME: loc.SetName(v, false); return true;
-            case IDENT: loc.SetIdent(v, false); return true;
-            case TYPE:
-                if (const int type = ParseTypeCodeName(v)) loc.SetType(type);
-                return true;
+            case COUNTRY: loc.SetCountry(v); return nullptr;
+            case NAME: loc.SetName(v, false); return nullptr;
+            case IDENT: loc.SetIdent(v, false); return nullptr;
+            case TYPE: {
+                const int type = ParseTypeCodeName(v);
+                if (type == 0) {
+                    return "keine bekannte Kategorie (WP_AIRPORT, WP_REPORT, WP_INTERSECTION, WP_NDB, WP_VOR, "
+                           "WP_USER, WP_SAIL oder WP_HELI)";
+                }
+                loc.SetType(type);
+                return nullptr;
+            }
             case LAT:
             case LON: {
-                // Text that reads as no position leaves the coordinate unset,
-                // which the check then refuses for its column.
-                if (const auto p = ReadPositionText(v)) (column == LAT ? loc.m_dLat : loc.m_dLon) = *p;
-                return true;
+                const auto p = ReadPositionText(v);
+                if (!p) return "keine gültige Position (Grad, Minuten und Sekunden, z.B. 50 10 30 N)";
+                (column == LAT ? loc.m_dLat : loc.m_dLon) = *p;
+                return nullptr;
             }
             case VAR: {
-                // No readable variation gives one out of range, which the
-                // check refuses with its own message.
+                // A readable variation out of range is refused by the check.
                 const auto p = ReadPositionText(v);
-                loc.SetVariation(p ? clampTo<int32_t>(truncateToLong(*p)) : INT32_MAX);
-                return true;
+                if (!p) return "keine gültige Variation (z.B. 2 E)";
+                loc.SetVariation(clampTo<int32_t>(truncateToLong(*p)));
+                return nullptr;
             }
             case FREQ: {
                 std::string text = v;
                 for (char& c : text) {
                     if (c == ',') c = '.';
                 }
-                const auto f = leadingDouble(text);
-                if (!f || !std::isfinite(*f)) return false;
+                const auto f = parseDouble(text);
+                if (!f || !std::isfinite(*f) || *f < 0.0) return "keine gültige Frequenz";
                 loc.SetFrequency(*f);
-                return true;
+                return nullptr;
             }
-            case ELEV_IN: setUnit(v, &CLocation::SetElevationUnit, loc); return true;
-            case RWYLEN_IN: setUnit(v, &CLocation::SetRunwayUnit, loc); return true;
-            case RWYSLOPE_IN: setUnit(v, &CLocation::SetSlopeUnit, loc); return true;
-            case RANGE_IN: setUnit(v, &CLocation::SetRangeUnit, loc); return true;
+            case ELEV_IN: return setUnit(v, &CLocation::SetElevationUnit, loc) ? nullptr : kNoUnit;
+            case RWYLEN_IN: return setUnit(v, &CLocation::SetRunwayUnit, loc) ? nullptr : kNoUnit;
+            case RWYSLOPE_IN: return setUnit(v, &CLocation::SetSlopeUnit, loc) ? nullptr : kNoUnit;
+            case RANGE_IN: return setUnit(v, &CLocation::SetRangeUnit, loc) ? nullptr : kNoUnit;
             default: break;
         }
         const auto n = wholeNumber(v);
-        if (!n) return false;
+        if (!n) return "keine ganze Zahl";
         switch (column) {
             case ELEV: loc.SetElevation(*n); break;
             case RWYDIR: loc.SetDirectionOrRange(*n); break;
@@ -108,7 +125,7 @@ private:
                 break;
             default: break;
         }
-        return true;
+        return nullptr;
     }
 
     CImportReader& reader_;
@@ -125,16 +142,19 @@ int runwayCodeOf(int runway) {
 
 }  // namespace
 
-ImportResult CLocDoc::ImportFile(const std::string& path) {
+ImportResult CLocDoc::ImportFile(const std::string& path, const std::function<bool()>& finish) {
     ImportResult result;
     CImportReader reader(GetPrompt());
     auto show = [this](const std::string& text) { GetPrompt().Message(text, MessageKind::Information); };
-    for (const char* column : kColumns) reader.RegisterColumn(column);
-    if (!reader.Open(path)) {
+    auto aborted = [&](bool cancelled) {
         show("Das Importieren wurde abgebrochen!");
+        result = ImportResult{};
         result.aborted = true;
+        result.cancelled = cancelled;
         return result;
-    }
+    };
+    for (const char* column : kColumns) reader.RegisterColumn(column);
+    if (!reader.Open(path)) return aborted(false);
     // The import works on a copy: a refused line or a cancel leaves the
     // region as it was.
     CLocLists lists = m_Lists;
@@ -150,11 +170,12 @@ ImportResult CLocDoc::ImportFile(const std::string& path) {
         if (!check) {
             progress.reset();
             show(check.message);
-            show(strFormat("In Zeile %d wurden unzulässige Parameter gefunden!", reader.LineNumber()));
+            show(strFormat("In Zeile %ld wurden unzulässige Parameter gefunden!", reader.LineNumber()));
             error = true;
             break;
         }
         if (loc.IsLandingSite()) loc.SetDirectionOrRange(runwayCodeOf(loc.DirectionOrRange()));
+        loc.FitRangeIntoRecord();
         if (lists.AddOrReplace(loc)) {
             ++result.replaced;
         } else {
@@ -166,23 +187,39 @@ ImportResult CLocDoc::ImportFile(const std::string& path) {
         }
     }
     progress.reset();
-    if (error || cancelled) {
-        show("Das Importieren wurde abgebrochen!");
-        result = ImportResult{};
-        result.aborted = true;
-        result.cancelled = cancelled;
-        return result;
-    }
+    if (error || cancelled) return aborted(cancelled);
     if (result.added + result.replaced > 0) {
+        const std::string regionPath = GetPathName();
+        const bool existed = fileExists(regionPath);
         CLocLists previous = std::move(m_Lists);
         m_Lists = std::move(lists);
         SetModifiedFlag(true);
-        if (!Save(GetPathName(), false)) {
+        if (!Save(regionPath, false)) {
             m_Lists = std::move(previous);
             SetModifiedFlag(false);
-            result = ImportResult{};
-            result.aborted = true;
-            return result;
+            return aborted(false);
+        }
+        if (finish && !finish()) {
+            // What the import needs besides the region file was not saved:
+            // the region goes back to where it was, and the user learns
+            // which state is left.
+            const std::string region = GetRegionName();
+            m_Lists = std::move(previous);
+            SetModifiedFlag(false);
+            if (!existed) {
+                show(std::remove(regionPath.c_str()) == 0
+                         ? strFormat("Die neue Region »%s« wurde wieder entfernt.", region.c_str())
+                         : strFormat("Die neue Region »%s« wurde gespeichert (Datei »%s«), ist aber nicht in der "
+                                     "Regionenliste eingetragen.",
+                                     region.c_str(), regionPath.c_str()));
+            } else if (Save(regionPath, false)) {
+                show(strFormat("Die Region »%s« ist wieder auf dem Stand vor dem Import.", region.c_str()));
+            } else {
+                show(strFormat("Die Datei der Region »%s« enthält die importierten Orte, obwohl der Import nicht "
+                               "abgeschlossen wurde.",
+                               region.c_str()));
+            }
+            return aborted(false);
         }
     }
     show("Das Importieren wurde erfolgreich abgeschlossen!");

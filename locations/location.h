@@ -171,6 +171,10 @@ public:
     // The checks a location from a text import has to pass, in their order;
     // the first failure gives its message.
     LocationCheck CheckForImport() const;
+    // After the check: a navaid range that does not fit the record's one
+    // byte in its own unit (a VOR of 370 km) is turned into whole NM, the
+    // range unit set to NM; the check has made sure that fits.
+    void FitRangeIntoRecord();
 
     bool operator==(const CLocation& other) const;
 

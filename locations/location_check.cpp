@@ -69,10 +69,16 @@ LocationCheck CLocation::CheckForImport() const {
         }
         if (m_nDirRange != 0) {
             const long nm = truncatedIn(m_nDirRange, m_nRangeUnit, DIM_NM);
+            // Only the range in NM counts: one too large for the record's
+            // byte in its own unit is stored in NM (FitRangeIntoRecord).
             if (nm < 0 || nm > 255) return outOfRange(nm, 0, 255);
-            // The record keeps the range in its own unit in one byte.
-            if (m_nDirRange < 0 || m_nDirRange > 255) return outOfRange(m_nDirRange, 0, 255);
         }
     }
     return {};
+}
+
+void CLocation::FitRangeIntoRecord() {
+    if (IsLandingSite() || (m_nDirRange >= 0 && m_nDirRange <= 255)) return;
+    m_nDirRange = static_cast<int32_t>(truncatedIn(m_nDirRange, m_nRangeUnit, DIM_NM));
+    m_nRangeUnit = DIM_NM;
 }

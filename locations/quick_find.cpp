@@ -15,7 +15,10 @@ CQuickFind::~CQuickFind() = default;
 
 void CQuickFind::Attach(CLocDoc* doc) {
     m_pDoc = doc;
-    if (doc) doc->SetIndex(this);
+    if (doc) {
+        doc->SetIndex(this);
+        doc->ShareDamageNotices(m_pDamageNotices);
+    }
 }
 
 void CQuickFind::SetRegionDir(const std::string& dir) { m_strRegionDir = withTrailingSeparator(dir); }
@@ -60,6 +63,7 @@ int CQuickFind::ScanRegions(LocSettings& settings) {
     for (auto& e : m_Regions.Entries()) e.count = -1;
     CLocDoc scratch;
     scratch.SetPrompt(GetPrompt());
+    scratch.ShareDamageNotices(m_pDamageNotices);
     CLocDoc& loader = doc ? *doc : scratch;
     for (const std::string& file : files) {
         const std::string title = fileTitle(file);
@@ -181,6 +185,7 @@ bool CQuickFind::RebuildIndex() {
             if (!m_Regions.Entries()[r].active) continue;
             auto region = std::make_unique<CLocDoc>();
             region->SetPrompt(GetPrompt());
+            region->ShareDamageNotices(m_pDamageNotices);
             const std::string path = RegionPath(r);
             region->SetRegionIndex(r);
             // A file the document could not read has been reported already.
@@ -233,6 +238,7 @@ const CLocDoc* CQuickFind::RegionData(int region) {
     if (!m_Cache[region]) {
         auto doc = std::make_unique<CLocDoc>();
         doc->SetPrompt(GetPrompt());
+        doc->ShareDamageNotices(m_pDamageNotices);
         doc->OnOpenDocument(RegionPath(region), true);
         doc->SetRegionIndex(region);
         m_Cache[region] = std::move(doc);

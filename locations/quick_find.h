@@ -10,6 +10,7 @@
 // that the location database document (and the location editor) holds.
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -123,4 +124,7 @@ private:
     CNameList m_Names;
     CLaLoList m_LaLo;
     std::vector<std::unique_ptr<CLocDoc>> m_Cache;
+    // Shared with every region document loaded here: a damaged region file
+    // is told about once, however often it is read.
+    std::shared_ptr<std::set<std::string>> m_pDamageNotices = std::make_shared<std::set<std::string>>();
 };

@@ -28,6 +28,7 @@ bool readDatabase(const CInitDoc& settings, PlaneFileContents& contents) {
         std::fprintf(stderr, "%s\n", PlaneReadMessage(result, path).c_str());
         return false;
     }
+    if (contents.damagedEnd) std::fprintf(stderr, "%s\n", PlaneDamagedEndMessage(path, false).c_str());
     return true;
 }
 

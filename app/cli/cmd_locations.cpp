@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 #include "app/cli/cli.h"
@@ -83,17 +84,26 @@ int CmdImport(const Args& args) {
         // converted without a question.
         return 1;
     }
-    const ImportResult result = doc.ImportFile(file);
-    if (!result.completed) return 1;
-    if (created && fileExists(path)) {
-        RegionEntry entry;
-        entry.name = fileTitle(path);
-        entry.count = clampTo<int16_t>(doc.Lists().Count());
-        entry.active = true;
-        const int index = settings.QuickFind().Regions().Insert(entry);
-        settings.QuickFind().Regions().Entries()[index].active = true;
-        if (!settings.OnSaveDocument(settings.GetSettingsPath())) return 1;
+    // A new region joins the region list of the settings. The import counts
+    // as done only when both files are saved; a failed settings save takes
+    // the new region file away again.
+    std::function<bool()> listNewRegion;
+    if (created) {
+        listNewRegion = [&] {
+            RegionEntry entry;
+            entry.name = fileTitle(path);
+            entry.count = clampTo<int16_t>(doc.Lists().Count());
+            entry.active = true;
+            CRegionList& regions = settings.QuickFind().Regions();
+            const int index = regions.Insert(entry);
+            regions.Entries()[index].active = true;
+            if (settings.OnSaveDocument(settings.GetSettingsPath())) return true;
+            regions.Entries().erase(regions.Entries().begin() + index);
+            return false;
+        };
     }
+    const ImportResult result = doc.ImportFile(file, listNewRegion);
+    if (!result.completed) return 1;
     print(strFormat("%s: %d hinzugefügt, %d ersetzt", fileTitle(path).c_str(), result.added, result.replaced));
     return 0;
 }

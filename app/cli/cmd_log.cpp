@@ -240,6 +240,7 @@ int CmdLog(const Args& args) {
         std::fprintf(stderr, "%s\n", PlaneReadMessage(result, planesPath).c_str());
         return 1;
     }
+    if (contents.damagedEnd) std::fprintf(stderr, "%s\n", PlaneDamagedEndMessage(planesPath, false).c_str());
     CPlaneDoc planes;
     planes.CopyFrom(contents.planes);
     const CPlane* found = choosePlane(planes, planeName, session.Settings().GetPlaneName());

@@ -199,15 +199,9 @@ TEST_F(PlaneDocTest, BrokenFilesAreReportedAndNeverOverwritten) {
         const char* what;
         std::vector<uint8_t> bytes;
     };
-    auto truncated = planeFile(kHeader3, {packed(samplePlane())});
-    truncated.erase(truncated.end() - 100, truncated.end());
-    auto oldTruncated = planeFile(kHeader1, {format1Record()});
-    oldTruncated.push_back(0);
     const Case cases[] = {
         {"unknown header", planeFile("VX PL  4.00  ", {packed(samplePlane())})},
         {"header text with a different ending", planeFile("VX PL  3.00", {packed(samplePlane())})},
-        {"partial record", truncated},
-        {"old format with a partial record", oldTruncated},
         {"shorter than the header", std::vector<uint8_t>(10, 'V')},
         {"empty file", {}},
     };
@@ -224,6 +218,44 @@ TEST_F(PlaneDocTest, BrokenFilesAreReportedAndNeverOverwritten) {
         EXPECT_TRUE(broken.OnSaveDocument(path));
         EXPECT_EQ(fileBytes(), c.bytes);
     }
+}
+
+// A file cut inside a record gives its whole records; the user is told, and
+// the file is kept as ".bak" before the first save over it.
+TEST_F(PlaneDocTest, CutRecordLoadsTheWholeOnesAndKeepsTheFileBeforeTheFirstSave) {
+    const std::string told =
+        "Die Flugzeugdatenbank »VXplanes.pln« ist am Ende beschädigt: Ihr letztes Flugzeug ist unvollständig und "
+        "wurde nicht gelesen. Vor dem nächsten Speichern wird die Datei als »VXplanes.pln.bak« aufbewahrt.";
+    auto cut = planeFile(kHeader3, {packed(samplePlane("A")), packed(samplePlane("B"))});
+    cut.erase(cut.end() - 100, cut.end());
+    writeFile(cut);
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    EXPECT_EQ(prompt.Texts(), std::vector<std::string>{told});
+    ASSERT_EQ(doc.GetCount(), 1);
+    EXPECT_EQ(*doc.GetPlane(0), samplePlane("A"));
+    EXPECT_FALSE(doc.IsModified());
+
+    prompt.QueueAnswer(Answer::Yes);
+    ASSERT_TRUE(doc.FinishEditing({samplePlane("A"), samplePlane("C")}, true));
+    EXPECT_EQ(readFileBytes(path + ".bak"), cut);
+    EXPECT_EQ(fileBytes(), PlaneFileBytes({samplePlane("A"), samplePlane("C")}));
+    // Later saves leave the copy of the damaged file alone.
+    ASSERT_TRUE(doc.OnSaveDocument(path));
+    EXPECT_EQ(readFileBytes(path + ".bak"), cut);
+}
+
+TEST_F(PlaneDocTest, OldFormatCutInsideARecordIsToldAndKeptWhenConverted) {
+    auto cut = planeFile(kHeader1, {format1Record()});
+    cut.push_back(0);
+    writeFile(cut);
+    prompt.QueueAnswer(Answer::Yes);
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    ASSERT_EQ(prompt.Shown().size(), 2u);  // the damage, then the conversion question
+    EXPECT_EQ(prompt.Shown()[1].text, FormatStr(2410, "VXplanes.pln"));
+    ASSERT_EQ(doc.GetCount(), 1);
+    EXPECT_EQ(*doc.GetPlane(0), format1Expected());
+    EXPECT_EQ(readFileBytes(path + ".bak"), cut);  // kept before the conversion was saved
+    EXPECT_EQ(fileBytes().size(), 20u + 408);
 }
 
 TEST_F(PlaneDocTest, HeaderAloneIsAnEmptyDatabase) {

@@ -20,13 +20,27 @@ TEST(PositionText, Reading) {
         {"  50   30  ", 50.5},
         {"8 30W", -8.5},
         {"8 30 w", -8.5},
-        {"50S30", -50.5},  // the letter ends the word
         {"-8 30", -8.5},   // a leading minus negates the whole value
         {"-8 30 W", -8.5},
         {"- 8 30", -8.5},
-        {"50 30 N", 50.5},                     // a trailing N is a word without number: 0 seconds
-        {"N 50 30", 50 / 60.0 + 30 / 3600.0},  // every non-empty word counts, the N as 0 degrees
-        {"50 30 15 99 S", -(50 + 30 / 60.0 + 15 / 3600.0)},  // a fourth word adds nothing
+        {"50 30 N", 50.5},  // a hemisphere letter before or after the numbers is no number
+        {"N 50 30", 50.5},
+        {"n50 30", 50.5},
+        {"S 33 52 30", -(33 + 52 / 60.0 + 30 / 3600.0)},
+        {"W8 30", -8.5},
+        {"8 34 O", 8 + 34 / 60.0},  // "O" for east, as the dialogs label it
+        {"50 59 59.9", 50 + 59 / 60.0 + 59.9 / 3600.0},
+        {"4x 12 00 N", std::nullopt},  // a word that is not wholly a number
+        {"49 75 99 N", std::nullopt},  // minutes and seconds must be below 60
+        {"49 30 60", std::nullopt},
+        {"50 60", std::nullopt},
+        {"50S30", std::nullopt},  // a letter between the numbers
+        {"N 50 30 S", std::nullopt},  // two letters
+        {"50 30 15 99 S", std::nullopt},  // a fourth number
+        {"50 -30", std::nullopt},
+        {"50 1.2.3", std::nullopt},
+        {"50 .", std::nullopt},
+        {"1e5", std::nullopt},
         {"12,25 30,5", 12.25 + 30.5 / 60},
         {"", NOVALUE_POSITION},
         {"   ", NOVALUE_POSITION},
@@ -118,6 +132,8 @@ TEST(PositionText, CommandLineArgument) {
         {"50 N;", false, 0, 0},
         {"abc;def", false, 0, 0},
         {"nan,8", false, 0, 0},
+        {"4x 12 N; 8 34 E", false, 0, 0},  // each side follows the position text rules
+        {"49 75 99 N, 8 0 E", false, 0, 0},
     };
     for (const Case& c : cases) {
         CLatLon p(1.0, 2.0);

@@ -294,8 +294,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "Verwenden Sie für die Reichweite die Einheit DIM_NM, DIM_KM oder DIM_STM. (Spalte: RANGE_IN)"},
         CheckCase{"range", [](CLocation& l) { asNdb(l).SetDirectionOrRange(300); },
                   "Der Wert 300 sollte zwischen 0 und 255 liegen!"},
-        CheckCase{"300 km fit no byte", [](CLocation& l) { asNdb(l).SetRangeUnit(DIM_KM), l.SetDirectionOrRange(300); },
-                  "Der Wert 300 sollte zwischen 0 und 255 liegen!"},
+        // Only the range in NM must fit its byte: 300 km are 161 NM.
+        CheckCase{"300 km", [](CLocation& l) { asNdb(l).SetRangeUnit(DIM_KM), l.SetDirectionOrRange(300); }, ""},
+        CheckCase{"480 km", [](CLocation& l) { asNdb(l).SetRangeUnit(DIM_KM), l.SetDirectionOrRange(480); },
+                  "Der Wert 259 sollte zwischen 0 und 255 liegen!"},
         CheckCase{"200 km", [](CLocation& l) { asNdb(l).SetRangeUnit(DIM_KM), l.SetDirectionOrRange(200); }, ""}),
     [](const ::testing::TestParamInfo<CheckCase>& info) {
         std::string name;

@@ -61,6 +61,24 @@ protected:
 
 // ---- scanning -------------------------------------------------------------------------------
 
+// Start-up reads a region file several times (scan, index, the current
+// region): a damaged end is told once.
+TEST_F(NameIndex, DamagedRegionIsToldOnce) {
+    writeRegion("Germany.krd", {place("Egelsbach", WP_AIRPORT, 49.96, 8.64), place("Langen", WP_USER, 50.0, 8.6)});
+    auto bytes = readFileBytes(dir.file("Germany.krd"));
+    bytes.resize(bytes.size() - 7);
+    writeFileBytes(dir.file("Germany.krd"), bytes);
+    setRegions({{"Germany", true}});
+    settings.SetRegionPath(dir.file("Germany.krd"));
+    prompt.Clear();
+    load();
+    CLocation loc;
+    EXPECT_TRUE(index.FindLocationByName("Egelsbach", loc));
+    ASSERT_EQ(prompt.Shown().size(), 1u) << ::testing::PrintToString(prompt.Texts());
+    EXPECT_NE(prompt.Shown()[0].text.find("»Germany.krd« ist am Ende beschädigt"), std::string::npos);
+    EXPECT_TRUE(doc.HasDamagedEnd(dir.file("Germany.krd")));
+}
+
 TEST_F(NameIndex, ScanBringsTheRegionListUpToDate) {
     writeRegion("Germany.krd", {place("Egelsbach", WP_AIRPORT, 49.96, 8.64)});
     writeRegion("alps.KRD", {place("Zugspitze", WP_USER, 47.42, 10.98), place("Watzmann", WP_USER, 47.55, 12.92)});

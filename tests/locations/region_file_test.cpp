@@ -130,13 +130,54 @@ TEST_F(RegionFile, NewestFormatReadsAndWritesByteForByte) {
     EXPECT_EQ(readFileBytes(dir.file("copy.krd")), original);
 }
 
-TEST_F(RegionFile, TrailingBytesAfterTheLastRecordAreIgnored) {
+// A file cut in the middle of a record: its whole records load, the user is
+// told once, and the file is kept as ".bak" before the first save over it.
+TEST_F(RegionFile, CutRecordLoadsTheWholeOnesAndKeepsTheFileBeforeTheFirstSave) {
     auto bytes = RegionFileBytes(5, {rec("A", WP_USER, 0), rec("B", WP_USER, 0), rec("C", WP_USER, 0)});
-    bytes.resize(bytes.size() + 10, 0xEE);
+    bytes.resize(bytes.size() - 10);
+    const std::string path = write("Germany.krd", bytes);
+    const std::string told =
+        "Die Datei »Germany.krd« ist am Ende beschädigt: Ihr letzter Ort ist unvollständig und wurde nicht gelesen. "
+        "Vor dem nächsten Speichern wird die Datei als »Germany.krd.bak« aufbewahrt.";
     CLocDoc doc;
     doc.SetPrompt(prompt);
-    ASSERT_TRUE(doc.OnOpenDocument(write("x.krd", bytes)));
-    EXPECT_EQ(doc.Lists().Count(), 3);
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    EXPECT_EQ(names(doc, TypeToListPos(WP_USER)), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(prompt.Texts(), std::vector<std::string>{told});
+    // Read again (as the name index does): not told again.
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    EXPECT_EQ(prompt.Shown().size(), 1u);
+
+    // The first save keeps the damaged file; later ones leave that copy alone.
+    ASSERT_TRUE(doc.Save(path, false));
+    EXPECT_EQ(readFileBytes(path + ".bak"), bytes);
+    EXPECT_FALSE(doc.HasDamagedEnd(path));
+    doc.Clear();
+    ASSERT_TRUE(doc.Save(path, false));
+    EXPECT_EQ(readFileBytes(path + ".bak"), bytes);
+
+    // The saved file is whole.
+    CLocDoc reread;
+    reread.SetPrompt(prompt);
+    prompt.Clear();
+    ASSERT_TRUE(reread.OnOpenDocument(path));
+    EXPECT_TRUE(prompt.Shown().empty());
+}
+
+TEST_F(RegionFile, CutFileIsNotSavedOverWhenItsBackupCannotBeMade) {
+    auto bytes = RegionFileBytes(5, {rec("A", WP_USER, 0), rec("B", WP_USER, 0)});
+    bytes.pop_back();
+    const std::string path = write("Germany.krd", bytes);
+    std::filesystem::create_directory(path + ".bak");  // the copy cannot go there
+    CLocDoc doc;
+    doc.SetPrompt(prompt);
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    prompt.Clear();
+    EXPECT_FALSE(doc.Save(path, false));
+    EXPECT_EQ(prompt.Texts(), std::vector<std::string>{"Die Datei »Germany.krd« kann nicht gespeichert werden: Die "
+                                                       "Sicherungskopie »Germany.krd.bak« lässt sich nicht anlegen. "
+                                                       "Die bisherige Datei bleibt unverändert."});
+    EXPECT_EQ(readFileBytes(path), bytes);
 }
 
 TEST_F(RegionFile, CountryOfOldFormatsFollowsTheRegionName) {

@@ -211,6 +211,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "Die Höhe 3100 sollte zwischen -1524 und 3048 m liegen!"},
         Refusal{"latitude", WP_AIRPORT, "Bonn", &CLocationEditor::Controls::latitude, "95 N", -1,
                 "Bitte geben Sie eine Zahl zwischen -90 und 90 ein."},
+        // Position text is numbers only, with minutes and seconds below 60.
+        Refusal{"latitude with a letter in a number", WP_AIRPORT, "Bonn", &CLocationEditor::Controls::latitude,
+                "4x 12 00 N", -1, "Bitte geben Sie eine Zahl zwischen -90 und 90 ein."},
+        Refusal{"latitude with 75 minutes", WP_AIRPORT, "Bonn", &CLocationEditor::Controls::latitude, "49 75 99 N",
+                -1, "Bitte geben Sie eine Zahl zwischen -90 und 90 ein."},
         Refusal{"frequency", WP_AIRPORT, "Bonn", &CLocationEditor::Controls::frequency, "100", -1,
                 "Die Frequenz 100.000 sollte zwischen 108.000 und 1750.000 liegen!"},
         Refusal{"short runway", WP_AIRPORT, "Bonn", &CLocationEditor::Controls::runway, "50", -1,
