@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "core/file_reason.h"
+
 #include "aircraft/plane.h"
 
 constexpr size_t kPlaneHeaderSize = 20;
@@ -42,6 +44,8 @@ enum class PlaneReadResult {
 struct PlaneFileContents {
     int format = 0;  // the format the file was in
     std::vector<CPlane> planes;
+    // Why an Unreadable file could not be read.
+    FileProblem problem = FileProblem::Other;
 };
 
 // Reads a database file; on any result but Ok, `out` is left empty.
@@ -54,4 +58,6 @@ std::vector<uint8_t> PlaneFileBytes(const std::vector<CPlane>& planes);
 void WritePlaneFile(const std::string& path, const std::vector<CPlane>& planes);
 
 // A German description of a read failure for the command-line tool.
-std::string PlaneReadMessage(PlaneReadResult result, const std::string& path);
+// `problem`: the reason of an Unreadable file.
+std::string PlaneReadMessage(PlaneReadResult result, const std::string& path,
+                             FileProblem problem = FileProblem::Other);
