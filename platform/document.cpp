@@ -83,8 +83,10 @@ void CDocument::SignalSaved() const {
 void CDocument::NoteDiskState(const std::string& path) { diskStamps_[path] = FileStamp::Of(path); }
 
 bool CDocument::MayOverwrite(const std::string& path) {
+    // A file that is gone by now holds nobody's changes.
     const auto noted = diskStamps_.find(path);
-    if (path.empty() || noted == diskStamps_.end() || FileStamp::Of(path) == noted->second) return true;
+    const FileStamp now = FileStamp::Of(path);
+    if (path.empty() || noted == diskStamps_.end() || !now.exists || now == noted->second) return true;
     const std::string name = baseName(path);
     Prompt& prompt = GetPrompt();
     if (!prompt.CanAsk()) {

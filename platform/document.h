@@ -80,7 +80,7 @@ public:
     // reads the file and after it saved it. Each path keeps its own note.
     void NoteDiskState(const std::string& path);
     // Whether a save may replace `path`. Yes when this document did not read
-    // that file or the file is still as noted. When another program changed
+    // that file, the file is still as noted, or it is gone. When another program changed
     // it since, the prompt asks; a prompt that cannot ask (the command-line
     // tool) refuses with a message. No keeps the file on disk.
     bool MayOverwrite(const std::string& path);
