@@ -49,6 +49,7 @@ std::string FileLock::LockPathOf(const std::string& dataPath) {
 }
 
 FileLock::FileLock(const std::string& dataPath, int waitMs) {
+    if (dataPath.empty()) return;
     const std::string key = canonicalLockPath(dataPath);
     std::lock_guard guard(heldMutex());
     auto& locks = heldLocks();
