@@ -76,16 +76,17 @@ int CmdImport(const Args& args) {
     // read, changed and saved under their locks, so imports running at the
     // same time follow one another instead of losing each other's changes.
     CliSession session;
-    const FileLock settingsLock(session.Settings().GetSettingsPath());
-    if (!session.Open()) return 1;
     CInitDoc& settings = session.Settings();
+    const FileLock settingsLock(settings.GetSettingsPath());
+    if (settingsLock.Busy()) {
+        std::fprintf(stderr, "%s\n", OpenErrorText(baseName(settings.GetSettingsPath()), FileProblem::Busy).c_str());
+        return 1;
+    }
+    if (!session.Open()) return 1;
     const std::string path = regionFile(region.empty() ? settings.GetRegionName() : region);
     const FileLock regionLock(path);
-    if (settingsLock.Busy() || regionLock.Busy()) {
-        std::fprintf(stderr, "%s\n",
-                     OpenErrorText(baseName(settingsLock.Busy() ? settings.GetSettingsPath() : path),
-                                   FileProblem::Busy)
-                         .c_str());
+    if (regionLock.Busy()) {
+        std::fprintf(stderr, "%s\n", OpenErrorText(baseName(path), FileProblem::Busy).c_str());
         return 1;
     }
     const bool created = !fileExists(path);
