@@ -3,6 +3,8 @@
 #include "aircraft/aircraft_strings.h"
 #include "aircraft/plane_file.h"
 #include "core/archive.h"
+#include "core/file_reason.h"
+#include "platform/file_lock.h"
 #include "platform/paths.h"
 #include "platform/prompt.h"
 #include "platform/string_table.h"
@@ -19,12 +21,16 @@ bool CPlaneDoc::OnOpenDocument(const std::string& path) {
     SetModifiedFlag(false);
 
     PlaneFileContents contents;
+    NoteDiskState(path);
     switch (ReadPlaneFile(path, contents)) {
         case PlaneReadResult::Ok:
             break;
         case PlaneReadResult::Missing:
             return false;
         case PlaneReadResult::Unreadable:
+            m_bProtectFile = true;
+            GetPrompt().Message(OpenErrorText(GetTitle(), contents.problem), MessageKind::Error);
+            return false;
         case PlaneReadResult::BadHeader:
             m_bProtectFile = true;
             GetPrompt().Message(FormatStr(kStrFileOpenError, GetTitle().c_str()), MessageKind::Error);
@@ -56,6 +62,12 @@ bool CPlaneDoc::OnOpenDocument(const std::string& path) {
 }
 
 bool CPlaneDoc::OnSaveDocument(const std::string& path) {
+    FileLock lock(path);
+    if (lock.Busy()) {
+        GetPrompt().Message(SaveErrorText(baseName(path), FileProblem::Busy), MessageKind::Error);
+        return false;
+    }
+    if (!MayOverwrite(path)) return false;
     if (m_bProtectFile && path == GetPathName() && fileExists(path)) {
         if (m_Planes.empty()) {
             // Nothing that could replace the file on disk.
@@ -73,10 +85,11 @@ bool CPlaneDoc::OnSaveDocument(const std::string& path) {
     }
     try {
         WritePlaneFile(path, m_Planes);
-    } catch (const std::exception&) {
-        GetPrompt().Message(FormatStr(kStrFileSaveError, baseName(path).c_str()), MessageKind::Error);
+    } catch (const std::exception& e) {
+        GetPrompt().Message(SaveErrorText(baseName(path), e), MessageKind::Error);
         return false;
     }
+    NoteDiskState(path);
     if (path == GetPathName()) {
         m_bProtectFile = false;
         m_bKeepDamagedFile = false;

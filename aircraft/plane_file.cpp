@@ -122,10 +122,12 @@ PlaneReadResult ReadPlaneFile(const std::string& path, PlaneFileContents& out) {
             }
         }
         ar.Close();
-    } catch (const FileError&) {
+    } catch (const FileError& e) {
+        out.problem = ProblemOf(e);
         return PlaneReadResult::Unreadable;
-    } catch (const ArchiveError&) {
+    } catch (const ArchiveError& e) {
         // The file changed its length while it was read.
+        out.problem = ProblemOf(e);
         return PlaneReadResult::Unreadable;
     }
     out = std::move(read);
@@ -159,14 +161,14 @@ void WritePlaneFile(const std::string& path, const std::vector<CPlane>& planes) 
     ar.Close();
 }
 
-std::string PlaneReadMessage(PlaneReadResult result, const std::string& path) {
+std::string PlaneReadMessage(PlaneReadResult result, const std::string& path, FileProblem problem) {
     switch (result) {
         case PlaneReadResult::Ok:
             return {};
         case PlaneReadResult::Missing:
             return "Die Flugzeugdatenbank »" + path + "« ist nicht vorhanden.";
         case PlaneReadResult::Unreadable:
-            return "Die Flugzeugdatenbank »" + path + "« kann nicht gelesen werden.";
+            return WithReason("Die Flugzeugdatenbank »" + path + "« kann nicht gelesen werden.", problem);
         case PlaneReadResult::BadHeader:
             return "Die Datei »" + path + "« ist keine Flugzeugdatenbank (unbekannter Dateikopf).";
     }

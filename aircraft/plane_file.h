@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "core/file_reason.h"
+
 #include "aircraft/plane.h"
 
 constexpr size_t kPlaneHeaderSize = 20;
@@ -43,6 +45,8 @@ struct PlaneFileContents {
     std::vector<CPlane> planes;
     // The file ends in a partial record, which was not read.
     bool damagedEnd = false;
+    // Why an Unreadable file could not be read.
+    FileProblem problem = FileProblem::Other;
 };
 
 // Reads a database file; on any result but Ok, `out` is left empty. A file
@@ -57,7 +61,9 @@ std::vector<uint8_t> PlaneFileBytes(const std::vector<CPlane>& planes);
 void WritePlaneFile(const std::string& path, const std::vector<CPlane>& planes);
 
 // A German description of a read failure for the command-line tool.
-std::string PlaneReadMessage(PlaneReadResult result, const std::string& path);
+// `problem`: the reason of an Unreadable file.
+std::string PlaneReadMessage(PlaneReadResult result, const std::string& path,
+                             FileProblem problem = FileProblem::Other);
 // The German notice that the end of the file at `path` is damaged; `backup`
 // adds that the file is kept as ".bak" before the next save over it.
 std::string PlaneDamagedEndMessage(const std::string& path, bool backup);

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "core/archive.h"
+#include "core/file_reason.h"
+#include "platform/file_lock.h"
 #include "locations/loc_settings.h"
 #include "locations/quick_find.h"
 #include "platform/encoding.h"
@@ -65,6 +67,7 @@ bool CLocDoc::OnOpenDocument(const std::string& path, bool silentConversion) {
     SetPathName(path);
     SetModifiedFlag(false);
     const std::string region = GetRegionName();
+    NoteDiskState(path);
     try {
         CArchive ar(path, CArchive::load);
         char header[kHeaderSize];
@@ -113,11 +116,11 @@ bool CLocDoc::OnOpenDocument(const std::string& path, bool silentConversion) {
         } else {
             m_DamagedFiles.erase(path);
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // Short header or a read error: keep what was read, report the file.
         // (A file that is not there has nothing to protect.)
         if (fileExists(path)) NoteFailedLoad(path);
-        GetPrompt().Message(FormatStr(61700, baseName(path).c_str()), MessageKind::Error);
+        GetPrompt().Message(OpenErrorText(baseName(path), e), MessageKind::Error);
         return false;
     }
     m_FailedPaths.erase(std::remove(m_FailedPaths.begin(), m_FailedPaths.end(), path), m_FailedPaths.end());
@@ -174,6 +177,12 @@ bool CLocDoc::Save(const std::string& path, bool ask) {
         GetPrompt().Message(FormatStr(61701, baseName(path).c_str()), MessageKind::Error);
         return false;
     }
+    FileLock lock(path);
+    if (lock.Busy()) {
+        GetPrompt().Message(SaveErrorText(baseName(path), FileProblem::Busy), MessageKind::Error);
+        return false;
+    }
+    if (!MayOverwrite(path)) return false;
     const auto damaged = m_DamagedFiles.find(path);
     if (damaged != m_DamagedFiles.end() && fileExists(path) && static_cast<uint64_t>(fileSize(path)) == damaged->second &&
         !copyFile(path, path + ".bak")) {
@@ -192,10 +201,11 @@ bool CLocDoc::Save(const std::string& path, bool ask) {
         ar.WriteRaw(header, sizeof header);
         m_Lists.ForEachInNameOrder([&](int, const PackedLocation& rec) { ar.WriteRaw(rec.data(), rec.size()); });
         ar.Close();
-    } catch (const std::exception&) {
-        GetPrompt().Message(FormatStr(61701, baseName(path).c_str()), MessageKind::Error);
+    } catch (const std::exception& e) {
+        GetPrompt().Message(SaveErrorText(baseName(path), e), MessageKind::Error);
         return false;
     }
+    NoteDiskState(path);
     if (m_nRegion >= 0 && m_pIndex && m_nRegion < m_pIndex->Regions().Size()) {
         m_pIndex->Regions().Entries()[m_nRegion].count = clampTo<int16_t>(m_Lists.Count());
     }

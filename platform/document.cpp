@@ -80,6 +80,27 @@ void CDocument::SignalSaved() const {
     if (signalOnSave_ && signalOnSave_()) GetPrompt().Beep();
 }
 
+void CDocument::NoteDiskState(const std::string& path) { diskStamps_[path] = FileStamp::Of(path); }
+
+bool CDocument::MayOverwrite(const std::string& path) {
+    // A file that is gone by now holds nobody's changes.
+    const auto noted = diskStamps_.find(path);
+    const FileStamp now = FileStamp::Of(path);
+    if (path.empty() || noted == diskStamps_.end() || !now.exists || now == noted->second) return true;
+    const std::string name = baseName(path);
+    Prompt& prompt = GetPrompt();
+    if (!prompt.CanAsk()) {
+        prompt.Message("Die Datei »" + name +
+                           "« wurde inzwischen von einem anderen Programm geändert und wird nicht "
+                           "überschrieben.",
+                       MessageKind::Error);
+        return false;
+    }
+    return prompt.AskYesNo("Die Datei »" + name +
+                           "« wurde inzwischen von einem anderen Programm geändert. Trotzdem "
+                           "überschreiben?") == Answer::Yes;
+}
+
 Subscription CDocument::Subscribe(Observer observer) const {
     const int id = observers_->nextId++;
     observers_->entries.push_back({id, std::make_shared<const Observer>(std::move(observer))});

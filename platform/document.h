@@ -11,6 +11,7 @@
 // one. A handle may outlive its document; it then does nothing.
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -44,6 +45,7 @@ private:
     int id_ = 0;
 };
 
+#include "platform/file_lock.h"
 #include "platform/prompt.h"
 
 class CDocument {
@@ -74,6 +76,15 @@ public:
     // Beeps after a successful save when the user asked for it.
     void SignalSaved() const;
 
+    // Notes how the file at `path` looks now; a document calls it before it
+    // reads the file and after it saved it. Each path keeps its own note.
+    void NoteDiskState(const std::string& path);
+    // Whether a save may replace `path`. Yes when this document did not read
+    // that file, the file is still as noted, or it is gone. When another program changed
+    // it since, the prompt asks; a prompt that cannot ask (the command-line
+    // tool) refuses with a message. No keeps the file on disk.
+    bool MayOverwrite(const std::string& path);
+
     // The observer stays subscribed while the returned handle lives.
     // Subscribing changes nothing in the document itself.
     [[nodiscard]] Subscription Subscribe(Observer observer) const;
@@ -86,5 +97,6 @@ private:
     std::string pathName_;
     std::string title_;
     bool modified_ = false;
+    std::map<std::string, FileStamp> diskStamps_;  // by path
     std::shared_ptr<documentDetail::ObserverList> observers_;
 };

@@ -38,6 +38,10 @@ public:
 
     // A message box with an "OK" button.
     virtual void Message(const std::string& text, MessageKind kind = MessageKind::Information) = 0;
+    // Whether a question reaches someone who can answer it. A prompt that
+    // cannot ask (the command-line tool) answers every question No; code
+    // whose No would go unexplained reports a message instead.
+    virtual bool CanAsk() const { return true; }
     // A question with "Ja" and "Nein": Yes or No.
     virtual Answer AskYesNo(const std::string& text) = 0;
     // A question with "Ja", "Nein" and "Abbrechen".

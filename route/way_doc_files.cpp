@@ -1,7 +1,11 @@
 // New, open and save of the route document, and the questions before a
 // changed route is replaced.
 
+#include <cerrno>
+
 #include "core/archive.h"
+#include "core/file_reason.h"
+#include "platform/file_lock.h"
 #include "core/units.h"
 #include "platform/encoding.h"
 #include "platform/paths.h"
@@ -52,12 +56,13 @@ bool CWayDoc::OnOpenDocument(const std::string& path) {
     DeleteContents();
     SetPathName(path);
     ReadResult result = ReadResult::Read;
+    NoteDiskState(path);
     try {
         CArchive ar(path, CArchive::load);
         result = Load(ar, ReadMode::Ask);
         ar.Close();
-    } catch (const std::exception&) {
-        GetPrompt().Message(FormatStr(kStrRouteOpenError, GetTitle().c_str()), MessageKind::Error);
+    } catch (const std::exception& e) {
+        GetPrompt().Message(OpenErrorText(GetTitle(), e), MessageKind::Error);
         // Nothing of the file is kept, and no later save may replace it.
         DeleteContents();
         SetPathName(std::string());
@@ -123,15 +128,22 @@ bool CWayDoc::RefreshFromDatabase() {
 // ---- save -----------------------------------------------------------------------------------------
 
 bool CWayDoc::OnSaveDocument(const std::string& path) {
+    FileLock lock(path);
+    if (lock.Busy()) {
+        GetPrompt().Message(SaveErrorText(baseName(path), FileProblem::Busy), MessageKind::Error);
+        return false;
+    }
+    if (!MayOverwrite(path)) return false;
     try {
-        if (path.empty()) throw FileError(0, path, "no path");
+        if (path.empty()) throw FileError(ENOENT, path, "no path");
         CArchive ar(path, CArchive::store);
         Store(ar);
         ar.Close();
-    } catch (const std::exception&) {
-        GetPrompt().Message(FormatStr(kStrRouteSaveError, baseName(path).c_str()), MessageKind::Error);
+    } catch (const std::exception& e) {
+        GetPrompt().Message(SaveErrorText(baseName(path), e), MessageKind::Error);
         return false;
     }
+    NoteDiskState(path);
     m_bConverted = false;
     SetModifiedFlag(false);
     SignalSaved();

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/archive.h"
+#include "core/file_reason.h"
 #include "platform/prompt.h"
 #include "platform/string_table.h"
 #include "route/route_strings.h"
@@ -149,6 +150,7 @@ void CWayDoc::ApplyReadTransforms() {
 std::string CWayDoc::ReadQuietly(const std::string& path) {
     DeleteContents();
     SetPathName(path);
+    NoteDiskState(path);
     try {
         CArchive ar(path, CArchive::load);
         const ReadResult result = Load(ar, ReadMode::Quiet);
@@ -156,9 +158,9 @@ std::string CWayDoc::ReadQuietly(const std::string& path) {
         SetModifiedFlag(false);
         if (result == ReadResult::Declined) return LoadStr(kStrRouteNotRead);
         return std::string();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         DeleteContents();
         SetModifiedFlag(false);
-        return FormatStr(kStrRouteOpenError, GetTitle().c_str());
+        return OpenErrorText(GetTitle(), e);
     }
 }

@@ -6,6 +6,7 @@
 
 #include "aircraft/load_doc.h"
 #include "core/archive.h"
+#include "core/file_reason.h"
 #include "core/calc_doc.h"
 #include "core/units.h"
 #include "gps/gps_doc.h"
@@ -14,6 +15,7 @@
 #include "maps/map_doc.h"
 #include "platform/clock.h"
 #include "platform/encoding.h"
+#include "platform/file_lock.h"
 #include "platform/paths.h"
 #include "platform/prompt.h"
 #include "platform/string_table.h"
@@ -189,32 +191,44 @@ void CInitDoc::Serialize(CArchive& ar) {
     if (ar.IsLoading()) m_bNew = 0;
 }
 
+void CInitDoc::TakeOver(CInitDoc& other) {
+    // Through the file layout itself: every stored value, every sub-document
+    // record, and nothing else.
+    CArchive out;
+    other.Serialize(out);
+    CArchive in(out.Bytes());
+    Serialize(in);
+    m_bNew = other.m_bNew;
+    m_bOldFormat = other.m_bOldFormat;
+    m_nVersion = other.m_nVersion;
+    BuildPaths();
+    m_strRegionPath = m_strProgramDir + m_strRegionName + ".krd";
+}
+
+void CInitDoc::ReadWhole(const std::string& path) {
+    CInitDoc fresh(m_strProgramDir);
+    CArchive ar(path, CArchive::load);
+    fresh.Serialize(ar);
+    ar.Close();
+    TakeOver(fresh);
+}
+
+void CInitDoc::ResetToDefaults() {
+    CInitDoc defaults(m_strProgramDir);
+    defaults.m_tCreation = m_tCreation;
+    TakeOver(defaults);
+}
+
 bool CInitDoc::OnOpenDocument(const std::string& path) {
     if (!fileExists(path)) return false;
+    NoteDiskState(path);
     try {
-        CArchive ar(path, CArchive::load);
-        Serialize(ar);
-        ar.Close();
+        ReadWhole(path);
     } catch (const std::exception& e) {
-        // Start again from the defaults: a half-read file must not leave
-        // mixed values behind.
-        const int32_t creation = m_tCreation;
-        CreateSubDocuments();
-        m_bNew = 1;
-        m_nVersion = kVersion;
-        m_Home = MakeDefaultHome();
-        m_strRegionName = "Germany";
-        setFixed(m_szPlaneName, sizeof m_szPlaneName, "C150");
-        m_bSignalOnSave = 0;
-        for (auto& s : m_strSpare) s.clear();
-        std::memset(m_szReserved1, 0, sizeof m_szReserved1);
-        std::memset(m_szReserved2, 0, sizeof m_szReserved2);
-        std::memset(m_szReserved3, 0, sizeof m_szReserved3);
-        m_nReservedWord = 0;
-        m_tCreation = creation;
-        BuildPaths();
+        // A half-read file must not leave mixed values behind.
+        ResetToDefaults();
         m_bBackupBeforeSave = true;
-        thePrompt().Message(FormatStr(61700, baseName(path).c_str()), MessageKind::Error);
+        GetPrompt().Message(OpenErrorText(baseName(path), e), MessageKind::Error);
         return false;
     }
     // Files this program cannot take over completely are kept once.
@@ -225,9 +239,15 @@ bool CInitDoc::OnOpenDocument(const std::string& path) {
 }
 
 bool CInitDoc::OnSaveDocument(const std::string& path) {
+    FileLock lock(path);
+    if (lock.Busy()) {
+        GetPrompt().Message(SaveErrorText(baseName(path), FileProblem::Busy), MessageKind::Error);
+        return false;
+    }
+    if (!MayOverwrite(path)) return false;
     if (m_bBackupBeforeSave && fileExists(path)) {
         if (!copyFile(path, path + ".bak")) {
-            thePrompt().Message(FormatStr(61701, baseName(path).c_str()), MessageKind::Error);
+            GetPrompt().Message(FormatStr(61701, baseName(path).c_str()), MessageKind::Error);
             return false;
         }
     }
@@ -236,12 +256,13 @@ bool CInitDoc::OnSaveDocument(const std::string& path) {
         Serialize(ar);
         ar.Close();
     } catch (const std::exception& e) {
-        thePrompt().Message(FormatStr(61701, baseName(path).c_str()), MessageKind::Error);
+        GetPrompt().Message(SaveErrorText(baseName(path), e), MessageKind::Error);
         return false;
     }
+    NoteDiskState(path);
     m_bBackupBeforeSave = false;
     SetModifiedFlag(false);
-    if (m_bSignalOnSave) thePrompt().Beep();
+    if (m_bSignalOnSave) GetPrompt().Beep();
     return true;
 }
 

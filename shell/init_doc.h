@@ -40,9 +40,17 @@ public:
 
     // ---- files --------------------------------------------------------------
     // Reads the settings file. A missing file fails silently; an unreadable
-    // or corrupt one shows the open-error message and fails, and the settings
-    // keep their defaults.
+    // or corrupt one shows the open-error message with its reason and fails,
+    // and the defaults apply wholly.
     bool OnOpenDocument(const std::string& path);
+    // Reads the whole settings file into a fresh settings object and takes
+    // its values over only when everything was read; throws FileError or
+    // ArchiveError otherwise and changes nothing. The sub-documents stay the
+    // same objects (views, routes and the name index hold on to them).
+    void ReadWhole(const std::string& path);
+    // Every value back to the default of a new settings file (the creation
+    // time stays); the sub-documents stay the same objects.
+    void ResetToDefaults();
     // Writes the settings file atomically; a failure shows the save-error
     // message and leaves the previous file as it was. A file that could not
     // be read (another version, another format, corrupt) is first kept as
@@ -118,6 +126,8 @@ public:
 
 private:
     void CreateSubDocuments();
+    // Takes over every stored value of `other` in place.
+    void TakeOver(CInitDoc& other);
     void BuildPaths();
 
     int32_t m_bNew = 1;

@@ -5,6 +5,7 @@
 
 #include "aircraft/load_doc.h"
 #include "core/archive.h"
+#include "core/file_reason.h"
 #include "core/calc_doc.h"
 #include "shell/init_doc.h"
 #include "core/units.h"
@@ -60,17 +61,12 @@ void dumpHome(Lines& out, const CLocation& home) {
 }  // namespace
 
 std::string ReadSettingsQuietly(CInitDoc& doc, const std::string& path) {
-    if (!fileExists(path)) {
-        return "Die Datei »" + path + "« ist nicht vorhanden.";
-    }
+    if (!fileExists(path)) return "Die Datei »" + path + "« ist nicht vorhanden.";
     try {
-        CArchive ar(path, CArchive::load);
-        doc.Serialize(ar);
-        ar.Close();
-    } catch (const ArchiveError& e) {
-        return "Die Datei »" + path + "« ist beschädigt: " + e.what();
-    } catch (const FileError& e) {
-        return "Die Datei »" + path + "« kann nicht gelesen werden: " + std::strerror(e.errorNumber());
+        doc.ReadWhole(path);
+    } catch (const std::exception& e) {
+        doc.ResetToDefaults();
+        return OpenErrorText(path, e);
     }
     return {};
 }

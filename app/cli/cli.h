@@ -9,6 +9,9 @@
 // Messages go to standard error; questions are never asked: they get the
 // default answer (No), so a command never waits for input.
 class ConsolePrompt : public ScriptedPrompt {
+public:
+    bool CanAsk() const override { return false; }
+
 protected:
     void OnShown(const Entry& e) override;
 };

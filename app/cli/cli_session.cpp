@@ -15,12 +15,14 @@ bool CliSession::Open() {
     return !fileExists(path) || settings.OnOpenDocument(path);
 }
 
-void CliSession::OpenOrDefaults() {
+bool CliSession::OpenOrDefaults() {
     CInitDoc& settings = Settings();
     const std::string path = settings.GetSettingsPath();
-    if (!fileExists(path)) return;
+    if (!fileExists(path)) return true;
     const std::string error = ReadSettingsQuietly(settings, path);
-    if (!error.empty()) std::fprintf(stderr, "%s (es gelten die Vorgaben)\n", error.c_str());
+    if (error.empty()) return true;
+    std::fprintf(stderr, "%s (es gelten die Vorgaben)\n", error.c_str());
+    return false;
 }
 
 void CliSession::LoadIndex() {

@@ -21,8 +21,9 @@ public:
     // shown) when it cannot be read.
     bool Open();
     // Reads the settings file when there is one; when it cannot be read, the
-    // reason goes to standard error and the defaults apply.
-    void OpenOrDefaults();
+    // reason goes to standard error, the defaults apply wholly, and the
+    // result is false (the command goes on, and ends with a failure status).
+    bool OpenOrDefaults();
     // Scans the regions and builds the name index, changing no file.
     void LoadIndex();
 

@@ -13,6 +13,7 @@
 #include "core/archive.h"
 #include "shell/init_doc.h"
 #include "shell/settings_dump.h"
+#include "core/file_reason.h"
 #include "core/units.h"
 #include "platform/encoding.h"
 #include "platform/paths.h"
@@ -25,7 +26,7 @@ bool readDatabase(const CInitDoc& settings, PlaneFileContents& contents) {
     const std::string path = settings.GetPlanesPath();
     const PlaneReadResult result = ReadPlaneFile(path, contents);
     if (result != PlaneReadResult::Ok) {
-        std::fprintf(stderr, "%s\n", PlaneReadMessage(result, path).c_str());
+        std::fprintf(stderr, "%s\n", PlaneReadMessage(result, path, contents.problem).c_str());
         return false;
     }
     if (contents.damagedEnd) std::fprintf(stderr, "%s\n", PlaneDamagedEndMessage(path, false).c_str());
@@ -49,7 +50,7 @@ int CmdPlanes(const Args& args) {
         return 1;
     }
     CliSession session;
-    session.OpenOrDefaults();
+    const bool settingsRead = session.OpenOrDefaults();
     CInitDoc& settings = session.Settings();
     PlaneFileContents contents;
     if (!readDatabase(settings, contents)) return 1;
@@ -58,7 +59,7 @@ int CmdPlanes(const Args& args) {
     const int current = doc.SelectByName(settings.GetPlaneName());
     const int speedUnit = SpeedUnitFor(settings.Units().m_nDistance);
     for (const auto& line : ListPlanes(contents.planes, current, speedUnit)) std::printf("%s\n", line.c_str());
-    return 0;
+    return settingsRead ? 0 : 1;
 }
 
 int CmdPlane(const Args& args) {
@@ -67,7 +68,7 @@ int CmdPlane(const Args& args) {
         return 1;
     }
     CliSession session;
-    session.OpenOrDefaults();
+    const bool settingsRead = session.OpenOrDefaults();
     CInitDoc& settings = session.Settings();
     PlaneFileContents contents;
     if (!readDatabase(settings, contents)) return 1;
@@ -86,7 +87,7 @@ int CmdPlane(const Args& args) {
         return 1;
     }
     for (const auto& line : DumpPlane(*found)) std::printf("%s\n", line.c_str());
-    return 0;
+    return settingsRead ? 0 : 1;
 }
 
 int CmdPlanesMake(const Args& args) {
@@ -117,8 +118,8 @@ int CmdPlanesMake(const Args& args) {
     }
     try {
         WritePlaneFile(ArgPath(args[0]), planes);
-    } catch (const std::exception&) {
-        std::fprintf(stderr, "%s\n", FormatStr(61701, args[0].c_str()).c_str());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", SaveErrorText(args[0], e).c_str());
         return 1;
     }
     return 0;

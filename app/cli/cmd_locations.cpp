@@ -10,6 +10,7 @@
 #include "app/cli/cli.h"
 #include "app/cli/cli_session.h"
 #include "shell/init_doc.h"
+#include "core/file_reason.h"
 #include "core/position_text.h"
 #include "core/units.h"
 #include "locations/loc_doc.h"
@@ -17,6 +18,7 @@
 #include "locations/location_types.h"
 #include "locations/name_key.h"
 #include "locations/quick_find.h"
+#include "platform/file_lock.h"
 #include "platform/numtext.h"
 #include "platform/paths.h"
 #include "shell/app_globals.h"
@@ -71,10 +73,23 @@ int CmdImport(const Args& args) {
         std::fprintf(stderr, "Die Datei »%s« ist nicht vorhanden.\n", file.c_str());
         return 1;
     }
+    // The settings (a new region enters their list) and the region file are
+    // read, changed and saved under their locks, so imports running at the
+    // same time follow one another instead of losing each other's changes.
     CliSession session;
-    if (!session.Open()) return 1;
     CInitDoc& settings = session.Settings();
+    const FileLock settingsLock(settings.GetSettingsPath());
+    if (settingsLock.Busy()) {
+        std::fprintf(stderr, "%s\n", OpenErrorText(baseName(settings.GetSettingsPath()), FileProblem::Busy).c_str());
+        return 1;
+    }
+    if (!session.Open()) return 1;
     const std::string path = regionFile(region.empty() ? settings.GetRegionName() : region);
+    const FileLock regionLock(path);
+    if (regionLock.Busy()) {
+        std::fprintf(stderr, "%s\n", OpenErrorText(baseName(path), FileProblem::Busy).c_str());
+        return 1;
+    }
     const bool created = !fileExists(path);
     CLocDoc& doc = session.Loc();
     if (created) {

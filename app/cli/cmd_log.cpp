@@ -233,11 +233,11 @@ int CmdLog(const Args& args) {
     }
 
     CliSession session;
-    session.OpenOrDefaults();
+    const bool settingsRead = session.OpenOrDefaults();
     PlaneFileContents contents;
     const std::string planesPath = session.Settings().GetPlanesPath();
     if (const PlaneReadResult result = ReadPlaneFile(planesPath, contents); result != PlaneReadResult::Ok) {
-        std::fprintf(stderr, "%s\n", PlaneReadMessage(result, planesPath).c_str());
+        std::fprintf(stderr, "%s\n", PlaneReadMessage(result, planesPath, contents.problem).c_str());
         return 1;
     }
     if (contents.damagedEnd) std::fprintf(stderr, "%s\n", PlaneDamagedEndMessage(planesPath, false).c_str());
@@ -277,7 +277,7 @@ int CmdLog(const Args& args) {
 
     if (csv) {
         for (const std::string& line : FlightLogCsv(route, plane)) std::printf("%s\n", line.c_str());
-        return 0;
+        return settingsRead ? 0 : 1;
     }
     const ViewDocuments documents = session.Documents().ViewDocs(&route);
     CCourseView view(&route);
@@ -289,7 +289,8 @@ int CmdLog(const Args& args) {
     if (!pdfPath.empty()) {
         std::vector<CTextViewTool*> views{&view};
         if (fuel) views.push_back(&fuelView);
-        return writePdf(views, pdfPath, view.FileLineText());
+        const int status = writePdf(views, pdfPath, view.FileLineText());
+        return status != 0 || settingsRead ? status : 1;
     }
     for (const std::string& line : view.TextTable(true)) std::printf("%s\n", line.c_str());
     if (fuel) {
@@ -298,5 +299,5 @@ int CmdLog(const Args& args) {
                                                  session.Settings().Units(), session.Settings().Calc());
         for (const std::string& line : FuelSheetText(sheet)) std::printf("%s\n", line.c_str());
     }
-    return 0;
+    return settingsRead ? 0 : 1;
 }

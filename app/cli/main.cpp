@@ -108,5 +108,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "Unbekannter Befehl »%s«. navora-cli --help zeigt die Befehle.\n", command.c_str());
         return 1;
     }
-    return it->second(args);
+    const int status = it->second(args);
+    // A command that reported an error (an unreadable region among the
+    // active ones, say) never ends as a success.
+    for (const auto& shown : prompt.Shown())
+        if (shown.kind == MessageKind::Error) return status != 0 ? status : 1;
+    return status;
 }

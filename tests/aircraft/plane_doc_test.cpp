@@ -280,7 +280,8 @@ TEST_F(PlaneDocTest, FailedSaveIsReportedAndKeepsTheChange) {
     doc.SetPathName(dir.file("missing-folder/VXplanes.pln"));
     doc.CopyFrom({samplePlane()});
     EXPECT_FALSE(doc.OnSaveDocument(doc.GetPathName()));
-    EXPECT_TRUE(prompt.WasShown(FormatStr(61701, "VXplanes.pln")));
+    EXPECT_TRUE(prompt.WasShown("Die Datei »VXplanes.pln« kann nicht gespeichert werden: Sie ist nicht vorhanden. "
+                                "Die bisherige Datei bleibt unverändert."));
     EXPECT_TRUE(doc.IsModified());
 }
 

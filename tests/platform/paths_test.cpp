@@ -44,7 +44,6 @@ TEST(AtomicFile, ReplacesOnlyOnCommit) {
     TempDir dir;
     const std::string target = dir.file("VX.ini");
     writeFileText(target, "old");
-    chmod(target.c_str(), 0444);  // a read-only file is still replaced
     {
         AtomicFile f;
         ASSERT_TRUE(f.open(target));

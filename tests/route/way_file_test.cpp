@@ -211,7 +211,8 @@ INSTANTIATE_TEST_SUITE_P(Files, DamagedFile,
 
 TEST_F(WayFile, MissingFileFailsTheOpen) {
     EXPECT_FALSE(doc.OpenRoute(dir.file("nowhere.way")));
-    EXPECT_EQ(prompt.Texts(), std::vector<std::string>{FormatStr(61700, "nowhere.way")});
+    EXPECT_EQ(prompt.Texts(), std::vector<std::string>{
+                                  "Die Datei »nowhere.way« kann nicht geöffnet werden: Sie ist nicht vorhanden."});
 }
 
 // ---- the location database ----------------------------------------------------------------------
@@ -311,7 +312,9 @@ TEST_F(WayFile, QuestionBeforeReplacingOffersCancel) {
 TEST_F(WayFile, FailedSaveIsReportedAndKeepsTheRouteModified) {
     doc.Append(CWayPoint());
     EXPECT_FALSE(doc.OnSaveDocument(dir.file("missing/folder.way")));
-    EXPECT_EQ(prompt.Texts(), std::vector<std::string>{FormatStr(61701, "folder.way")});
+    EXPECT_EQ(prompt.Texts(), std::vector<std::string>{"Die Datei »folder.way« kann nicht gespeichert werden: Sie "
+                                                        "ist nicht vorhanden. Die bisherige Datei bleibt "
+                                                        "unverändert."});
     EXPECT_TRUE(doc.IsModified());
 }
 

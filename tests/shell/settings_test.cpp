@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -280,7 +283,76 @@ TEST_F(SettingsFile, FailedSaveLeavesThePreviousFile) {
     EXPECT_EQ(readFileBytes(path()), before);
     ASSERT_EQ(prompt.Shown().size(), 1u);
     EXPECT_EQ(prompt.Shown()[0].text,
-              "Die Datei »VX.ini« kann nicht gespeichert werden. Die bisherige Datei bleibt unverändert.");
+              "Die Datei »VX.ini« kann nicht gespeichert werden: Der Datenträger ist voll. Die bisherige Datei "
+              "bleibt unverändert.");
+}
+
+TEST_F(SettingsFile, AFailedReadLeavesTheDefaultsWhollyAndTheSameSubDocuments) {
+    // Cut right after the units record: the units were read, what follows not.
+    const size_t afterUnits = 78 + 6 + 12 + 12 + 4 + 72 + 66 + 20;
+    auto cut = LegacyFile{}.bytes();
+    cut.resize(afterUnits + 1);
+    writeFileBytes(path(), toFile(cut));
+    const CInitDoc defaults(dir.path());
+
+    CInitDoc doc(dir.path());
+    CDimDoc* units = &doc.Units();
+    CQuickFind* index = &doc.QuickFind();
+    EXPECT_FALSE(doc.OnOpenDocument(path()));
+    EXPECT_EQ(&doc.Units(), units);
+    EXPECT_EQ(&doc.QuickFind(), index);
+    EXPECT_EQ(doc.Units().m_nDistance, const_cast<CInitDoc&>(defaults).Units().m_nDistance);
+    EXPECT_NE(doc.Units().m_nDistance, DIM_KM);  // what the file said
+    EXPECT_EQ(doc.Font().GetFace(), const_cast<CInitDoc&>(defaults).Font().GetFace());
+    EXPECT_EQ(doc.GetRegionName(), "Germany");
+    EXPECT_EQ(doc.GetSpareText(3), "");
+    EXPECT_TRUE(doc.IsNew());
+    ASSERT_EQ(prompt.Shown().size(), 1u);
+    EXPECT_EQ(prompt.Shown()[0].text,
+              "Die Datei »VX.ini« kann nicht geöffnet werden: Sie ist beschädigt oder hat ein unbekanntes Format.");
+
+    // The listing of the command-line tool reads the same way, in German.
+    CInitDoc quiet(dir.path());
+    const std::string error = ReadSettingsQuietly(quiet, path());
+    EXPECT_NE(error.find("ist beschädigt"), std::string::npos) << error;
+    EXPECT_EQ(error.find("end of file"), std::string::npos) << error;
+    EXPECT_EQ(quiet.Units().m_nDistance, const_cast<CInitDoc&>(defaults).Units().m_nDistance);
+
+    // A good file read after a bad one is taken over whole.
+    writeFileBytes(path(), toFile(LegacyFile{}.bytes()));
+    ASSERT_TRUE(doc.OnOpenDocument(path()));
+    EXPECT_EQ(&doc.Units(), units);
+    EXPECT_EQ(doc.Units().m_nDistance, DIM_KM);
+    EXPECT_EQ(doc.GetRegionName(), "Switzerland");
+}
+
+TEST_F(SettingsFile, AnUnreadableFileSaysSo) {
+    if (geteuid() == 0) GTEST_SKIP() << "file modes do not stop root";
+    writeFileBytes(path(), toFile(LegacyFile{}.bytes()));
+    chmod(path().c_str(), 0);
+    CInitDoc doc(dir.path());
+    EXPECT_FALSE(doc.OnOpenDocument(path()));
+    chmod(path().c_str(), 0644);
+    ASSERT_EQ(prompt.Shown().size(), 1u);
+    EXPECT_EQ(prompt.Shown()[0].text,
+              "Die Datei »VX.ini« kann nicht geöffnet werden: Die Berechtigung für den Zugriff fehlt.");
+}
+
+TEST_F(SettingsFile, ASaveOverAFileChangedByAnotherProgramIsAsked) {
+    CInitDoc doc(dir.path());
+    ASSERT_TRUE(doc.OnSaveDocument(path()));
+    CInitDoc other(dir.path());
+    other.SetPlaneName("Other");
+    ASSERT_TRUE(other.OnSaveDocument(dir.file("tmp.ini")));
+    ASSERT_EQ(std::rename(dir.file("tmp.ini").c_str(), path().c_str()), 0);
+    const auto theirs = readFileBytes(path());
+
+    prompt.QueueAnswer(Answer::No);
+    EXPECT_FALSE(doc.OnSaveDocument(path()));
+    EXPECT_EQ(readFileBytes(path()), theirs);
+    prompt.QueueAnswer(Answer::Yes);
+    EXPECT_TRUE(doc.OnSaveDocument(path()));
+    EXPECT_NE(readFileBytes(path()), theirs);
 }
 
 TEST_F(SettingsFile, ListingShowsEveryFieldInFileOrder) {

@@ -1,0 +1,32 @@
+#pragma once
+// Why a data file could not be read or saved, in German, for the messages
+// that report it. Every read and save message names the real reason: the
+// file is missing, access is not permitted, the file or the volume is
+// read-only, the disk is full, the file is damaged, or another program
+// holds it for a change of its own. Text of the
+// underlying exception (English, technical) never reaches a message.
+
+#include <exception>
+#include <string>
+
+enum class FileProblem { Missing, NoPermission, ReadOnlyFile, ReadOnlyVolume, DiskFull, Damaged, Busy, Other };
+
+// The problem behind a system error number.
+FileProblem ProblemOfErrno(int errorNumber);
+// The problem behind an exception of a read or save: ArchiveError (short or
+// malformed content) is damage, FileError goes by its error number.
+FileProblem ProblemOf(const std::exception& e);
+// One German sentence for the problem ("Der Datenträger ist voll.").
+std::string ProblemText(FileProblem problem);
+
+// "Die Datei »NAME« kann nicht geöffnet werden: " and the reason. Damage
+// gives the usual open-error text of the string table unchanged.
+std::string OpenErrorText(const std::string& fileName, FileProblem problem);
+std::string OpenErrorText(const std::string& fileName, const std::exception& e);
+// The save-error text of the string table with the reason after its first
+// sentence ("... kann nicht gespeichert werden: Der Datenträger ist voll.
+// Die bisherige Datei bleibt unverändert.").
+std::string SaveErrorText(const std::string& fileName, FileProblem problem);
+std::string SaveErrorText(const std::string& fileName, const std::exception& e);
+// Any message with the reason inserted after its first sentence.
+std::string WithReason(const std::string& message, FileProblem problem);
