@@ -1,0 +1,26 @@
+// Fuzz target: the aircraft database ("VXplanes.pln") of every format, read
+// as the program reads it, each aircraft listed field by field and the text
+// read back, and the database written in the current format.
+
+#include <cstdint>
+#include <string>
+
+#include "aircraft/plane_dump.h"
+#include "aircraft/plane_file.h"
+#include "core/units.h"
+#include "fuzz_support.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string path = fuzz::folder().write("VXplanes.pln", data, size);
+    PlaneFileContents contents;
+    if (ReadPlaneFile(path, contents) != PlaneReadResult::Ok) return 0;
+    (void)ListPlanes(contents.planes, 0, DIM_KT);
+    for (const CPlane& plane : contents.planes) {
+        std::string text;
+        for (const std::string& line : DumpPlane(plane)) text += line + "\n";
+        CPlane back;
+        (void)ParsePlaneText(text, back);
+    }
+    (void)PlaneFileBytes(contents.planes);
+    return 0;
+}
