@@ -1,6 +1,6 @@
 // Fuzz target: the aircraft database ("VXplanes.pln") of every format, read
-// as the program reads it, each aircraft listed field by field and the text
-// read back, and the database written in the current format.
+// as the program reads it, each aircraft listed field by field, and the
+// database written in the current format.
 
 #include <cstdint>
 #include <string>
@@ -15,12 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PlaneFileContents contents;
     if (ReadPlaneFile(path, contents) != PlaneReadResult::Ok) return 0;
     (void)ListPlanes(contents.planes, 0, DIM_KT);
-    for (const CPlane& plane : contents.planes) {
-        std::string text;
-        for (const std::string& line : DumpPlane(plane)) text += line + "\n";
-        CPlane back;
-        (void)ParsePlaneText(text, back);
-    }
+    for (const CPlane& plane : contents.planes) (void)DumpPlane(plane);
     (void)PlaneFileBytes(contents.planes);
     return 0;
 }

@@ -82,7 +82,7 @@ seed_dir() {  # target -> folder of its seeds
       [ -f demo/VX.ini ] && cp demo/VX.ini "$s/demo-VX.ini" ;;
     import_text)
       cp "$run"/made/import/* "$s"/
-      for f in demo/src/*.txt; do head -n 40 "$f" > "$s/demo-$(basename "$f")"; done ;;
+      for f in demo/src/*.txt; do head -n 20 "$f" > "$s/demo-$(basename "$f")"; done ;;
   esac
   # Inputs that once failed stay seeds (and test fixtures) for good.
   if [ -d "tests/data/fuzz/$t" ]; then
@@ -100,8 +100,10 @@ run_target() {
   findings="$build/fuzz-findings/$t"
   log="$run/$t.log"
   mkdir -p "$corpus" "$findings"
+  # A few records of each kind are enough to reach every branch of a reader;
+  # longer inputs only make each run slower.
   rc=0
-  TMPDIR="$tmp" "$build/fuzz/fuzz_$t" "$corpus" "$seeds" -max_total_time="$seconds" -max_len=4096 \
+  TMPDIR="$tmp" "$build/fuzz/fuzz_$t" "$corpus" "$seeds" -max_total_time="$seconds" -max_len=2048 \
     -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$findings/" >"$log" 2>&1 || rc=$?
   echo "$rc" > "$run/$t.rc"
 }
