@@ -32,6 +32,14 @@ source scripts/deps.sh
 navora_install_packages "${NAVORA_PACKAGES[@]}" "${NAVORA_FUZZ_PACKAGES[@]}"
 
 build=build-fuzz
+mkdir -p "$build"
+# One run at a time per build folder: a second one would rebuild the targets
+# and clear the first one's logs and seeds under its feet.
+exec 9>"$build/fuzz.lock"
+if ! flock -n 9; then
+  echo "Another fuzz run is working in $build; wait for it to end." >&2
+  exit 2
+fi
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DNAVORA_FUZZ=ON -DNAVORA_GUI=OFF -DNAVORA_TESTS=OFF \
   -DNAVORA_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target fuzz
