@@ -11,6 +11,12 @@ NAVORA_PACKAGES=(
   fonts-liberation2 poppler-utils locales
 )
 
+# What scripts/fuzz.sh needs besides: clang with libFuzzer and the sanitizer
+# runtimes.
+NAVORA_FUZZ_PACKAGES=(
+  clang libclang-rt-14-dev
+)
+
 navora_missing_packages() {
   local missing=()
   local p
