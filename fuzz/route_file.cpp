@@ -43,7 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         CArchive ar(std::vector<uint8_t>(data, data + size));
         doc.Serialize(ar);
-    } catch (const std::exception&) {
+    } catch (const ArchiveError&) {
+        // A short or malformed file: the one way a read may fail. Any other
+        // exception escapes and counts as a finding.
         return 0;
     }
     (void)DumpRoute(doc);
