@@ -239,6 +239,29 @@ void CCourseView::LayoutColumns(Canvas& dc, bool print) {
     m_nPageWidth = m_nRuleEndX - x0;
 }
 
+std::vector<CCourseView::ComputedRow> CCourseView::ComputeRows(CWayDoc& route, const CPlane& plane,
+                                                               const CourseUnits& units) {
+    std::vector<ComputedRow> out;
+    const std::vector<int> alternates = RowAlternates();
+    const int n = route.GetCount();
+    const int rows = n + static_cast<int>(alternates.size());
+    CRouteCalc& calc = route.GetCalc();
+    calc.Prepare(plane);
+    calc.ComputeLegs();
+    calc.ComputeAlternateLegs();
+    CourseRunning running;
+    for (int i = 0; i < rows; ++i) {
+        RowSource source;
+        if (!fetchRow(route, calc, alternates, i, source)) continue;
+        out.push_back({ComputedRow::Kind::Row, CourseRowCells(source.wp, source.kind, source.leg, units, running)});
+        if (i == n - 1) out.push_back({ComputedRow::Kind::RouteTotal, CourseTotalCells(running)});
+    }
+    if (route.HasOption(RTE_ALTERNATES) && n > 0)
+        out.push_back({ComputedRow::Kind::AlternatesTotal, CourseTotalCells(running)});
+    calc.RestoreModified();
+    return out;
+}
+
 std::vector<CourseRowText> CCourseView::LayoutLines(bool print) {
     std::vector<CourseRowText> lines;
     const CourseUnits units = CourseUnits::Preferred(Units());
@@ -253,22 +276,7 @@ std::vector<CourseRowText> CCourseView::LayoutLines(bool print) {
     CWayDoc* route = Route();
     const CPlane* plane = Plane();
     if (!route || !plane) return lines;
-    const std::vector<int> alternates = RowAlternates();
-    const int n = route->GetCount();
-    const int rows = n + static_cast<int>(alternates.size());
-    CRouteCalc& calc = route->GetCalc();
-    calc.Prepare(*plane);
-    calc.ComputeLegs();
-    calc.ComputeAlternateLegs();
-    CourseRunning running;
-    for (int i = 0; i < rows; ++i) {
-        RowSource source;
-        if (!fetchRow(*route, calc, alternates, i, source)) continue;
-        lines.push_back(CourseRowCells(source.wp, source.kind, source.leg, units, running));
-        if (i == n - 1) lines.push_back(CourseTotalCells(running));
-    }
-    if (route->HasOption(RTE_ALTERNATES) && n > 0) lines.push_back(CourseTotalCells(running));
-    calc.RestoreModified();
+    for (ComputedRow& row : ComputeRows(*route, *plane, units)) lines.push_back(std::move(row.cells));
     // Only the cells of the columns the form shows take room.
     for (CourseRowText& line : lines)
         for (int c = kColName + 1; c < kCourseColumns; ++c)
@@ -564,33 +572,27 @@ std::vector<std::string> CCourseView::TextTable(bool printForm) {
     const CPlane* plane = Plane();
     std::vector<std::string> appendix;
     if (plane) {
-        const std::vector<int> alternates = RowAlternates();
         const int n = route->GetCount();
-        const int rows = n + static_cast<int>(alternates.size());
         CRouteCalc& calc = route->GetCalc();
-        calc.Prepare(*plane);
-        calc.ComputeLegs();
-        calc.ComputeAlternateLegs();
-        CourseRunning running;
-        for (int i = 0; i < rows; ++i) {
-            RowSource source;
-            if (!fetchRow(*route, calc, alternates, i, source)) continue;
-            lines.push_back(
-                {TextLine::Cells, CourseRowCells(source.wp, source.kind, source.leg, units, running), {}});
-            for (const std::string& bearing : lines.back().cells.bearings)
-                lines.push_back({TextLine::Text, {}, bearing});
-            if (i == n - 1) {
-                lines.push_back({TextLine::Rule, {}, {}});
-                lines.push_back({TextLine::Cells, CourseTotalCells(running), {}});
-                lines.push_back({TextLine::Rule, {}, {}});
+        for (ComputedRow& row : ComputeRows(*route, *plane, units)) {
+            switch (row.kind) {
+                case ComputedRow::Kind::Row:
+                    lines.push_back({TextLine::Cells, std::move(row.cells), {}});
+                    for (const std::string& bearing : lines.back().cells.bearings)
+                        lines.push_back({TextLine::Text, {}, bearing});
+                    break;
+                case ComputedRow::Kind::RouteTotal:
+                    lines.push_back({TextLine::Rule, {}, {}});
+                    lines.push_back({TextLine::Cells, std::move(row.cells), {}});
+                    lines.push_back({TextLine::Rule, {}, {}});
+                    break;
+                case ComputedRow::Kind::AlternatesTotal:
+                    if (lines.back().kind != TextLine::Rule) lines.push_back({TextLine::Rule, {}, {}});
+                    lines.push_back({TextLine::Cells, std::move(row.cells), {}});
+                    lines.push_back({TextLine::Rule, {}, {}});
+                    break;
             }
         }
-        if (route->HasOption(RTE_ALTERNATES) && n > 0) {
-            if (lines.back().kind != TextLine::Rule) lines.push_back({TextLine::Rule, {}, {}});
-            lines.push_back({TextLine::Cells, CourseTotalCells(running), {}});
-            lines.push_back({TextLine::Rule, {}, {}});
-        }
-        calc.RestoreModified();
 
         if (AppendixSettings().IsOn()) {
             calc.Prepare(*plane);

@@ -69,6 +69,15 @@ private:
     // The lines of the table whose cells the layout makes room for: the
     // unit line, every row and the totals (none without an aircraft).
     std::vector<CourseRowText> LayoutLines(bool print);
+    // The rows of `route` computed for `plane`: every waypoint and alternate
+    // row, the route's total after its last waypoint and, with alternates,
+    // the total of all legs at the end. Runs the computation like a pass.
+    struct ComputedRow {
+        enum class Kind { Row, RouteTotal, AlternatesTotal };
+        Kind kind;
+        CourseRowText cells;
+    };
+    std::vector<ComputedRow> ComputeRows(CWayDoc& route, const CPlane& plane, const CourseUnits& units);
 
     void DrawTableHead(Canvas& dc, int& y, int& lastRule, bool print);
     // Vertical lines at the rule start and end from the last rule down to
