@@ -62,12 +62,8 @@ bool CPlaneDoc::OnOpenDocument(const std::string& path) {
 }
 
 bool CPlaneDoc::OnSaveDocument(const std::string& path) {
-    FileLock lock(path);
-    if (lock.Busy()) {
-        GetPrompt().Message(SaveErrorText(baseName(path), FileProblem::Busy), MessageKind::Error);
-        return false;
-    }
-    if (!MayOverwrite(path)) return false;
+    const std::optional<FileLock> lock = LockForSave(*this, path);
+    if (!lock) return false;
     if (m_bProtectFile && path == GetPathName() && fileExists(path)) {
         if (m_Planes.empty()) {
             // Nothing that could replace the file on disk.

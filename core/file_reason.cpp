@@ -4,6 +4,8 @@
 
 #include "core/archive.h"
 #include "platform/atomic_file.h"
+#include "platform/document.h"
+#include "platform/paths.h"
 #include "platform/string_table.h"
 
 namespace {
@@ -92,4 +94,14 @@ std::string SaveErrorText(const std::string& fileName, FileProblem problem) {
 
 std::string SaveErrorText(const std::string& fileName, const std::exception& e) {
     return SaveErrorText(fileName, ProblemOf(e));
+}
+
+std::optional<FileLock> LockForSave(CDocument& doc, const std::string& path) {
+    FileLock lock(path);
+    if (lock.Busy()) {
+        doc.GetPrompt().Message(SaveErrorText(baseName(path), FileProblem::Busy), MessageKind::Error);
+        return std::nullopt;
+    }
+    if (!doc.MayOverwrite(path)) return std::nullopt;
+    return lock;
 }

@@ -7,7 +7,12 @@
 // underlying exception (English, technical) never reaches a message.
 
 #include <exception>
+#include <optional>
 #include <string>
+
+#include "platform/file_lock.h"
+
+class CDocument;
 
 enum class FileProblem { Missing, NoPermission, ReadOnlyFile, ReadOnlyVolume, DiskFull, Damaged, Busy, Other };
 
@@ -30,3 +35,10 @@ std::string SaveErrorText(const std::string& fileName, FileProblem problem);
 std::string SaveErrorText(const std::string& fileName, const std::exception& e);
 // Any message with the reason inserted after its first sentence.
 std::string WithReason(const std::string& message, FileProblem problem);
+
+// Before `doc` saves over `path`: takes the file's lock and checks that no
+// other program changed the file since the document read it. Nothing (after
+// saying why through the document's prompt) when another program holds the
+// file or the user keeps the changed file; otherwise the lock, held until the
+// save is done.
+std::optional<FileLock> LockForSave(CDocument& doc, const std::string& path);

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/file_reason.h"
 #include "platform/encoding.h"
 #include "platform/numtext.h"
 #include "platform/paths.h"
@@ -53,12 +54,7 @@ void dropByteOrderMark(std::string& line) {
 // Why a file could not be opened, in a few words.
 std::string openFailureReason(const std::string& path, int error) {
     if (directoryExists(path)) return "Sie ist ein Ordner.";
-    switch (error) {
-        case ENOENT: return "Sie ist nicht vorhanden.";
-        case EACCES:
-        case EPERM: return "Sie dürfen sie nicht lesen (keine Berechtigung).";
-        default: return "Sie kann nicht geöffnet werden.";
-    }
+    return ProblemText(ProblemOfErrno(error));
 }
 
 }  // namespace

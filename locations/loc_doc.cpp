@@ -177,12 +177,8 @@ bool CLocDoc::Save(const std::string& path, bool ask) {
         GetPrompt().Message(FormatStr(61701, baseName(path).c_str()), MessageKind::Error);
         return false;
     }
-    FileLock lock(path);
-    if (lock.Busy()) {
-        GetPrompt().Message(SaveErrorText(baseName(path), FileProblem::Busy), MessageKind::Error);
-        return false;
-    }
-    if (!MayOverwrite(path)) return false;
+    const std::optional<FileLock> lock = LockForSave(*this, path);
+    if (!lock) return false;
     const auto damaged = m_DamagedFiles.find(path);
     if (damaged != m_DamagedFiles.end() && fileExists(path) && static_cast<uint64_t>(fileSize(path)) == damaged->second &&
         !copyFile(path, path + ".bak")) {

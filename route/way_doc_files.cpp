@@ -128,12 +128,8 @@ bool CWayDoc::RefreshFromDatabase() {
 // ---- save -----------------------------------------------------------------------------------------
 
 bool CWayDoc::OnSaveDocument(const std::string& path) {
-    FileLock lock(path);
-    if (lock.Busy()) {
-        GetPrompt().Message(SaveErrorText(baseName(path), FileProblem::Busy), MessageKind::Error);
-        return false;
-    }
-    if (!MayOverwrite(path)) return false;
+    const std::optional<FileLock> lock = LockForSave(*this, path);
+    if (!lock) return false;
     try {
         if (path.empty()) throw FileError(ENOENT, path, "no path");
         CArchive ar(path, CArchive::store);

@@ -239,12 +239,8 @@ bool CInitDoc::OnOpenDocument(const std::string& path) {
 }
 
 bool CInitDoc::OnSaveDocument(const std::string& path) {
-    FileLock lock(path);
-    if (lock.Busy()) {
-        GetPrompt().Message(SaveErrorText(baseName(path), FileProblem::Busy), MessageKind::Error);
-        return false;
-    }
-    if (!MayOverwrite(path)) return false;
+    const std::optional<FileLock> lock = LockForSave(*this, path);
+    if (!lock) return false;
     if (m_bBackupBeforeSave && fileExists(path)) {
         if (!copyFile(path, path + ".bak")) {
             GetPrompt().Message(FormatStr(61701, baseName(path).c_str()), MessageKind::Error);
