@@ -152,6 +152,26 @@ TEST_F(Update, ReplacesRegionsAndKeepsTheUsersOwnLocations) {
     EXPECT_EQ(statuses, expected);
 }
 
+// New data out of name order are put in order before the user's points are
+// merged in, so an equal name replaces its record instead of doubling it.
+TEST_F(Update, NewFileOutOfOrderIsSortedBeforeTheMerge) {
+    RecordFields zoo;
+    zoo.name = "Zoo";
+    zoo.lat = 50.0;
+    zoo.lon = 7.0;
+    RecordFields siegburg = zoo;
+    siegburg.name = "Siegburg";
+    siegburg.lat = 1.0;
+    RecordFields aachen = zoo;
+    aachen.name = "Aachen";
+    writeFileBytes(source + "Germany.krd", RegionFileBytes(5, {zoo, siegburg, aachen}));
+    CLocUpdate update = makeUpdate();
+    ASSERT_TRUE(update.Start(source));
+    update.RunToEnd();
+    EXPECT_EQ(namesInFile(germany(), WP_USER), (std::vector<std::string>{"Aachen", "Hütte", "Siegburg", "Zoo"}));
+    EXPECT_NEAR(inFile(germany(), WP_USER, "Siegburg").m_dLat, 50.8, 1e-9);
+}
+
 TEST_F(Update, SecondUpdateReplacesTheOldFileOfTheFirst) {
     CLocUpdate first = makeUpdate();
     ASSERT_TRUE(first.Start(source));
