@@ -176,6 +176,8 @@ void CLocUpdate::Copy() {
             // Only read: the user's file stays as it is, so an old format
             // needs no question.
             if (old.OnOpenDocument(m_strOldPath, true)) {
+                // Loading may give an old region its new name ("Danmark").
+                m_strOldPath = old.GetPathName();
                 old.CheckOrder();
                 SetStatus("Überträgt Ihre Benutzerwegpunkte...");
                 report.userLocations = fresh.MergeUserLists(old);
