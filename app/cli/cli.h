@@ -34,3 +34,6 @@ int CmdPlane(const Args& args);
 int CmdPlanesMake(const Args& args);
 int CmdRoute(const Args& args);
 int CmdLog(const Args& args);
+
+// Database update from a folder of new region files.
+int CmdUpdate(const Args& args);

@@ -47,6 +47,9 @@ const char* kHelp =
     "  log DATEI.way [--plane NAME] [--tas KT] [--wind HÖHE=RICHTUNG/STÄRKE]... [--csv] [--pdf DATEI.pdf]\n"
     "      [--fuel [--load sitz1=KG,gepaeck1=KG,tank1=PROZENT|tanks=max]...]\n"
     "                         Flugdurchführungsplan einer Flugstrecke als Text, CSV oder PDF\n"
+    "  update VERZEICHNIS     Berichtigung der Ortsdaten aus den Regionsdateien (*.krd) des Verzeichnisses;\n"
+    "                         die eigenen Orte (und Lufträume) bleiben, die bisherigen Dateien als NAME.old;\n"
+    "                         eine Zeile je Region sagt, was geschah\n"
     "  --help                 diese Übersicht\n";
 
 std::string& invocationDir() {
@@ -102,6 +105,7 @@ int main(int argc, char** argv) {
         {"near", CmdNear},
         {"route", CmdRoute},
         {"log", CmdLog},
+        {"update", CmdUpdate},
     };
     const auto it = commands.find(command);
     if (it == commands.end()) {

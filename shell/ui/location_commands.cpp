@@ -7,6 +7,10 @@
 #include "locations/ui/location_editor.h"
 #include "locations/ui/location_list_dialog.h"
 #include "locations/ui/regions_dialog.h"
+#include "locations/loc_startup.h"
+#include "locations/loc_update.h"
+#include "locations/ui/update_dialog.h"
+#include "shell/airspace_update_step.h"
 #include "platform/paths.h"
 #include "platform/prompt.h"
 #include "platform/string_table.h"
@@ -54,5 +58,27 @@ void RegisterLocationCommands(CMainFrame& frame, CDocumentSet& documents) {
         CRegionsDialog dialog(documents.Init().QuickFind(), &frame);
         dialog.SetPrompt(thePrompt());
         if (dialog.exec() == QDialog::Accepted) repaint(frame);
+    });
+    theCommands().Register(ID_LOC_UPDATE, [&frame, &documents] {
+        CInitDoc& settings = documents.Init();
+        CQuickFind& index = settings.QuickFind();
+        const bool hadRegions = index.Regions().Size() > 0;
+        std::unique_ptr<AirspaceUpdateStep> airspaces = MakeAirspaceUpdateStep(documents);
+        CUpdateDialog dialog(settings, documents.Loc(), airspaces.get(), &frame);
+        dialog.SetPrompt(thePrompt());
+        dialog.ChooseSource(settings.GetProgramDir());
+        const bool finished = dialog.exec() == QDialog::Accepted;
+        // A cancelled update has brought the name index up to date already.
+        repaint(frame);
+        if (!finished) return;
+        if (!documents.Loc().GetPathName().empty()) settings.SetRegionPath(documents.Loc().GetPathName());
+        if (!hadRegions && index.Regions().Size() > 0) {
+            // The first regions: the user chooses which to use.
+            CRegionsDialog regions(index, &frame);
+            regions.SetPrompt(thePrompt());
+            if (regions.exec() != QDialog::Accepted) return;
+            ChooseHomeAirfield(settings);
+        }
+        repaint(frame);
     });
 }
