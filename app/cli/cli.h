@@ -34,3 +34,5 @@ int CmdPlane(const Args& args);
 int CmdPlanesMake(const Args& args);
 int CmdRoute(const Args& args);
 int CmdLog(const Args& args);
+// GPS.
+int CmdNmea(const Args& args);

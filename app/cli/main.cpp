@@ -47,6 +47,13 @@ const char* kHelp =
     "  log DATEI.way [--plane NAME] [--tas KT] [--wind HÖHE=RICHTUNG/STÄRKE]... [--csv] [--pdf DATEI.pdf]\n"
     "      [--fuel [--load sitz1=KG,gepaeck1=KG,tank1=PROZENT|tanks=max]...]\n"
     "                         Flugdurchführungsplan einer Flugstrecke als Text, CSV oder PDF\n"
+    "  nmea QUELLE [--baud N] [--seconds S]\n"
+    "                         Positionen aus NMEA-0183-Sätzen eines Geräts (/dev/ttyUSB0, Pseudo-Terminal)\n"
+    "                         oder einer aufgezeichneten Datei (Vorgabe 4800 Baud; ohne --seconds bis zum Ende\n"
+    "                         der Eingabe): je RMC- oder GLL-Satz mit Status A und Position eine Zeile\n"
+    "                         UTC BREITE LÄNGE HÖHE_FT GS_KT KURS STATUS (Tabulator, fehlender Wert \"-\"),\n"
+    "                         am Ende die Zahl der Sätze mit richtiger Prüfsumme, der Positionen, der\n"
+    "                         Prüfsummenfehler und der übersprungenen Bruchstücke\n"
     "  --help                 diese Übersicht\n";
 
 std::string& invocationDir() {
@@ -102,6 +109,7 @@ int main(int argc, char** argv) {
         {"near", CmdNear},
         {"route", CmdRoute},
         {"log", CmdLog},
+        {"nmea", CmdNmea},
     };
     const auto it = commands.find(command);
     if (it == commands.end()) {
