@@ -100,6 +100,7 @@ const std::vector<CommandText> kCommands = {
     {32923, "&Kartenverwaltung...", "Verwaltet und kalibriert die eingelesenen Karten.\nKartenverwaltung", nullptr, false},
     {32924, "&Rechner...", "Rechnet physikalische Parameter in verschiedene Einheiten um.\nRechner", nullptr, false},
     {32925, "&GPS Auswahl...", "Wählt das GPS und die Schnittstelle aus.\nGPS Auswahl", nullptr, false},
+    {32926, "GPS-&Anschlüsse...", "Ordnet den Anschlüssen COM1 bis COM8 die seriellen Geräte zu.\nGPS-Anschlüsse", nullptr, false},
 
     // ---- drawn map
     {32940, "Ganze Region", "Zeigt die ganze Region.\nGanze Region", nullptr, false},
@@ -233,7 +234,7 @@ const std::vector<ToolBarInfo>& ToolBars() {
          32896,
          false,
          {32880, 33304, 33305, 32883, 32884, 32885, 32886, 32887, 32888, 0, 32891, 32892}},
-        {1990, 149, 150, 32897, false, {32925, 32772, 32773, 32774, 0, 32781, 32782}},
+        {1990, 149, 150, 32897, false, {32925, 32926, 32772, 32773, 32774, 0, 32781, 32782}},
         {1991,
          151,
          152,

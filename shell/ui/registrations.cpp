@@ -27,6 +27,7 @@
 #include "shell/ui/view_commands.h"
 #include "views/ui/text_view_widget.h"
 #include "shell/app_globals.h"
+#include "gps/ui/serial_port_dialog.h"
 
 namespace {
 
@@ -102,4 +103,7 @@ void RegisterAllCommands(CMainFrame& frame, CDocumentSet& documents) {
     theCommands().Register(kMergeLocations, [&locations] {
         if (locations.MergeCommand()) TextViewWidget::UpdateAllTextViews();
     });
+
+    // GPS: the devices behind COM1 to COM8.
+    theCommands().Register(32926, [&frame] { CSerialPortDialog::Edit(frame.Profile(), thePrompt(), &frame); });
 }

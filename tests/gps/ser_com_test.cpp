@@ -307,3 +307,33 @@ TEST_F(UsbFixture, ReadThreadStopsOnAFailedDevice) {
 }
 
 }  // namespace
+
+#include "gps/serial_port_check.h"
+
+namespace {
+
+TEST(SerialPortMap, TwoPortsOnOneDeviceAreRefusedAMissingDeviceIsAsked) {
+    PtyPair pty;
+    ASSERT_TRUE(pty.Ok());
+    ScriptedPrompt prompt;
+    SerialPortMap map;
+    map.SetPath(1, pty.SlavePath());
+    EXPECT_TRUE(AcceptPortMap(map, prompt));
+    EXPECT_TRUE(prompt.Shown().empty());
+
+    map.SetPath(4, pty.SlavePath());
+    EXPECT_FALSE(AcceptPortMap(map, prompt));
+    ASSERT_EQ(prompt.Shown().size(), 1u);
+    EXPECT_NE(prompt.Shown()[0].text.find("zwei Anschlüssen zugeordnet (COM1 und COM4)"), std::string::npos);
+
+    map.SetPath(4, "/dev/ttyUSB-unplugged");
+    prompt.Clear();
+    prompt.QueueAnswer(Answer::No);
+    EXPECT_FALSE(AcceptPortMap(map, prompt));
+    prompt.QueueAnswer(Answer::Yes);
+    EXPECT_TRUE(AcceptPortMap(map, prompt));
+    EXPECT_TRUE(prompt.WasShown("Das Gerät »/dev/ttyUSB-unplugged« für COM4 ist zurzeit nicht vorhanden. "
+                                "Trotzdem übernehmen?"));
+}
+
+}  // namespace
