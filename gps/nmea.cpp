@@ -10,6 +10,12 @@ void CNmea::ResetCounters() {
     m_nSentences = m_nChecksumErrors = m_nSkipped = 0;
 }
 
+void CNmea::InputReset() {
+    m_scanner.Reset();
+    m_chunk.clear();
+    m_chunkPos = 0;
+}
+
 int CNmea::Receive(CNmeaEvent& event, std::FILE* trace) {
     int failedReads = 0;
     for (;;) {

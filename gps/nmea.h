@@ -47,6 +47,9 @@ public:
     long Skipped() const { return m_nSkipped; }
     void ResetCounters();
 
+protected:
+    void InputReset() override;
+
 private:
     NmeaScanner m_scanner;
     std::vector<uint8_t> m_chunk;

@@ -214,6 +214,7 @@ bool CSerCom::AllocateBuffers(int16_t receiveSize, int16_t transmitSize) {
 }
 
 int CSerCom::Open(int16_t port, int16_t receiveSize, int16_t transmitSize) {
+    ReleaseDevice();
     if (!AllocateBuffers(receiveSize, transmitSize)) return 0;
     if (port < 1 || port > 8) {
         Fail(SERCOM_BAD_PORT, strFormat("Der Anschluss %d gibt es nicht (nur COM1 bis COM8).", port));
@@ -231,12 +232,12 @@ int CSerCom::Open(int16_t port, int16_t receiveSize, int16_t transmitSize) {
 }
 
 int CSerCom::OpenPath(const std::string& path, int16_t receiveSize, int16_t transmitSize) {
+    ReleaseDevice();
     if (!AllocateBuffers(receiveSize, transmitSize)) return 0;
     return OpenDevice(path, path);
 }
 
 int CSerCom::OpenDevice(const std::string& path, const std::string& shownName) {
-    Close();
     auto port = std::make_unique<TermiosPort>();
     if (!port->Open(path, Settings())) {
         const int e = port->LastSystemError();
@@ -247,12 +248,9 @@ int CSerCom::OpenDevice(const std::string& path, const std::string& shownName) {
 }
 
 int CSerCom::Attach(std::unique_ptr<Port> port, int16_t receiveSize, int16_t transmitSize) {
+    ReleaseDevice();
     if (!AllocateBuffers(receiveSize, transmitSize)) return 0;
-    if (m_pPort.get() != port.get()) Close();
     m_pPort = std::move(port);
-    m_input.clear();
-    m_inputPos = 0;
-    m_inputEnded = false;
     m_bOpen = m_pPort && m_pPort->IsOpen() ? 1 : 0;
     m_bUSB = 0;
     m_nLastError = m_bOpen ? SERCOM_OK : SERCOM_OPEN;
@@ -261,8 +259,7 @@ int CSerCom::Attach(std::unique_ptr<Port> port, int16_t receiveSize, int16_t tra
 }
 
 int CSerCom::OpenUSB(int index, int16_t receiveSize, int16_t transmitSize) {
-    Close();
-    m_bOpen = 0;
+    ReleaseDevice();
     if (!AllocateBuffers(receiveSize, transmitSize)) return 0;
     m_pDeviceList = std::make_unique<CUsbDeviceList>(m_pUsbBus ? m_pUsbBus->Enumerate() : std::vector<CUsbDevice>());
     if (index < 0 || index >= m_pDeviceList->GetCount()) {
@@ -297,20 +294,26 @@ int CSerCom::SetBaudRate(uint32_t rate) {
     return 1;
 }
 
-int CSerCom::Close() {
-    m_nLastError = SERCOM_OK;
-    if (!m_bOpen && !m_pPort && !m_pUsb) return 1;
-    m_receive.clear();
-    m_transmit.clear();
+void CSerCom::ReleaseDevice() {
     if (m_pPort) m_pPort->Close();
     m_pPort.reset();
     m_pUsb.reset();
     m_pDeviceList.reset();
     m_input.clear();
     m_inputPos = 0;
+    m_inputEnded = false;
     m_bOpen = 0;
     m_bUSB = 0;
     m_nUsbPacketSize = 0;
+    InputReset();
+}
+
+int CSerCom::Close() {
+    m_nLastError = SERCOM_OK;
+    if (!m_bOpen && !m_pPort && !m_pUsb) return 1;
+    ReleaseDevice();
+    m_receive.clear();
+    m_transmit.clear();
     return 1;
 }
 

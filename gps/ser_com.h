@@ -130,9 +130,14 @@ public:
     uint32_t BaudRate() const { return m_nBaudRate; }
     uint8_t* TransmitBuffer() { return m_transmit.data(); }
     uint8_t* ReceiveBuffer() { return m_receive.data(); }
+    size_t TransmitSize() const { return m_transmit.size(); }
+    size_t ReceiveSize() const { return m_receive.size(); }
     int InputTimeoutMs() const { return m_inputTimeoutMs; }
 
 protected:
+    // Called whenever the input starts afresh (a device opened, attached or
+    // closed): a protocol drops what it kept of the old input.
+    virtual void InputReset() {}
     void Fail(int32_t code, const std::string& message);
     void ShowMessage(const std::string& text);
 
@@ -152,6 +157,8 @@ protected:
 
 private:
     bool AllocateBuffers(int16_t receiveSize, int16_t transmitSize);
+    // Closes the device and drops its input; the buffers stay.
+    void ReleaseDevice();
     int OpenDevice(const std::string& path, const std::string& shownName);
     // Reads from the port into the input queue, waiting at most timeoutMs.
     long Fill(int timeoutMs);

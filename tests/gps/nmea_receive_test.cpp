@@ -240,3 +240,22 @@ TEST(NmeaReceive, FaultInjectionNeverHangsLongerThanTheTimeOuts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NmeaReceive, ANewPortStartsWithoutTheRestOfTheOldInput) {
+    CNmea nmea;
+    const std::string first = sentence("GPGLL,4916.45,N,12311.12,W,225444,A") + "\r\n$GPRMC,12";
+    ASSERT_TRUE(nmea.Attach(std::make_unique<MemoryPort>(first), 0, 0));
+    CNmeaEvent ev;
+    EXPECT_EQ(nmea.Receive(ev, nullptr), 0);
+    // The second line's text alone would complete the cut-off sentence.
+    const std::string second = "3519,A*00\r\n" + sentence("PGRMZ,93,f,3") + "\r\n";
+    ASSERT_TRUE(nmea.Attach(std::make_unique<MemoryPort>(second), 0, 0));
+    EXPECT_EQ(nmea.Receive(ev, nullptr), 0);
+    EXPECT_TRUE(ev.Is("GRM"));
+    EXPECT_EQ(nmea.ChecksumErrors(), 0);
+    EXPECT_EQ(nmea.Skipped(), 1);  // the text before the first "$"
+}
+
+}  // namespace

@@ -79,6 +79,11 @@ TEST(SerCom, PortNumbersMapToTheChosenDevices) {
 
     ASSERT_EQ(port.Open(2, 512, 256), 1);
     EXPECT_TRUE(port.IsOpen());
+    EXPECT_EQ(port.ReceiveSize(), 512u);
+    EXPECT_EQ(port.TransmitSize(), 256u);
+    ASSERT_EQ(port.Open(2, 0, 100), 1);  // 0 keeps the buffer
+    EXPECT_EQ(port.ReceiveSize(), 512u);
+    EXPECT_EQ(port.TransmitSize(), 100u);
     // A second program (or a second port object) finds the line busy.
     CSerCom other(4800, 8, 1.0f, 0, 0);
     other.SetPortMap(map);
