@@ -29,7 +29,7 @@ std::string coordinate(double value, int degreeDigits, char positive, char negat
     return strFormat("%0*d%07.4f,%c", degreeDigits, d, (a - d) * 60.0, value < 0 ? negative : positive);
 }
 
-// About 12 MB: a flight of 30,000 seconds.
+// About 7.8 MB: a flight of 30,000 seconds.
 const std::string& recordedLog() {
     static const std::string log = [] {
         std::string out;
