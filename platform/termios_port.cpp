@@ -109,6 +109,8 @@ bool TermiosPort::Open(const std::string& path, const LineSettings& settings) {
             error_ = error_ ? error_ : EBUSY;
             return false;
         }
+        // Further opens of the line fail too (programs that take no lock).
+        ioctl(fd, TIOCEXCL);
         if (!Apply(settings)) {
             const int e = error_;
             Close();
@@ -239,6 +241,7 @@ bool TermiosPort::SetBaudRate(uint32_t rate) {
 
 void TermiosPort::Close() {
     if (fd_ >= 0) {
+        if (terminal_) ioctl(fd_, TIOCNXCL);
         ::close(fd_);  // also releases the lock
         fd_ = -1;
     }
