@@ -33,6 +33,7 @@ namespace {
 
 constexpr int kImportLocations = 32831;  // "&Importieren..."
 constexpr int kMergeLocations = 32833;   // "&Zusammenführen..."
+constexpr int kGpsPorts = 32926;         // "GPS-&Anschlüsse..."
 
 // A text page naming a view that is not built yet; it prints, previews and
 // copies like every text view.
@@ -105,5 +106,5 @@ void RegisterAllCommands(CMainFrame& frame, CDocumentSet& documents) {
     });
 
     // GPS: the devices behind COM1 to COM8.
-    theCommands().Register(32926, [&frame] { CSerialPortDialog::Edit(frame.Profile(), thePrompt(), &frame); });
+    theCommands().Register(kGpsPorts, [&frame] { CSerialPortDialog::Edit(frame.Profile(), thePrompt(), &frame); });
 }
