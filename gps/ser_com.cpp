@@ -99,7 +99,7 @@ std::string SerialOpenMessage(const std::string& name, int systemError, uint32_t
         case ENODEV:
         case ENXIO:
             return strFormat("Der Anschluss »%s« ist nicht vorhanden. Ist das GPS angeschlossen? "
-                             "Unter »GPS - Anschlüsse...« können Sie ein anderes Gerät wählen.",
+                             "Unter »Verschiedenes - GPS-Anschlüsse...« können Sie ein anderes Gerät wählen.",
                              name.c_str());
         case EBUSY:
             return strFormat("Der Anschluss »%s« wird gerade von einem anderen Programm benutzt. "
@@ -224,7 +224,7 @@ int CSerCom::Open(int16_t port, int16_t receiveSize, int16_t transmitSize) {
     const std::string name = strFormat("COM%d", port);
     if (path.empty()) {
         Fail(SERCOM_OPEN, strFormat("Dem Anschluss »%s« ist kein Gerät zugeordnet. Wählen Sie unter "
-                                    "»GPS - Anschlüsse...« das Gerät, an dem das GPS angeschlossen ist.",
+                                    "»Verschiedenes - GPS-Anschlüsse...« das Gerät, an dem das GPS angeschlossen ist.",
                                     name.c_str()));
         return 0;
     }
