@@ -217,7 +217,7 @@ int CSerCom::Open(int16_t port, int16_t receiveSize, int16_t transmitSize) {
     ReleaseDevice();
     if (!AllocateBuffers(receiveSize, transmitSize)) return 0;
     if (port < 1 || port > 8) {
-        Fail(SERCOM_BAD_PORT, strFormat("Der Anschluss %d gibt es nicht (nur COM1 bis COM8).", port));
+        Fail(SERCOM_BAD_PORT, strFormat("Den Anschluss %d gibt es nicht (nur COM1 bis COM8).", port));
         return 0;
     }
     const std::string& path = m_portMap.Path(port);

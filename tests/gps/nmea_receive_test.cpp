@@ -259,3 +259,34 @@ TEST(NmeaReceive, ANewPortStartsWithoutTheRestOfTheOldInput) {
 }
 
 }  // namespace
+
+namespace {
+
+// With the time-outs the program runs with: a stall longer than one wait
+// costs one failed wait, and a silent line gives up after 5 s.
+TEST(NmeaReceive, DefaultTimeOutsBoundAStallAndASilentLine) {
+    const std::string line = sentence("GPGLL,4916.45,N,12311.12,W,225444,A") + "\r\n";
+    auto port = std::make_unique<FaultPort>(line + line);
+    port->AddStall(line.size(), 6000);
+    port->SetSilentAtEnd(true);
+    CNmea nmea;
+    ASSERT_EQ(nmea.InputTimeoutMs(), 5000);
+    ASSERT_TRUE(nmea.Attach(std::move(port), 0, 0));
+    CNmeaEvent ev;
+    EXPECT_EQ(nmea.Receive(ev, nullptr), 0);
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(nmea.Receive(ev, nullptr), 0);
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(ms, 5900);
+    EXPECT_LT(ms, 7000);
+
+    uint8_t byte;
+    start = std::chrono::steady_clock::now();
+    EXPECT_EQ(nmea.ReadTraced(1, &byte, nullptr), 1);
+    ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(ms, 4900);
+    EXPECT_LT(ms, 6000);
+    EXPECT_EQ(nmea.GetLastError(), SERCOM_TIMEOUT);
+}
+
+}  // namespace
