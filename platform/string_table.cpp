@@ -60,6 +60,8 @@ constexpr StringEntry kStrings[] = {
     {1836, "Datei: %s"},
     {1850, "Die Polargebiete sind nicht darstellbar."},
     {1877, "Keine passende Karte verfübgar!"},
+    // GPS communication.
+    {1979, "Das GPS sendet keine Daten im Format NMEA 0183"},
     {1985, "Wählen Sie »Verschiedenes - Flugplan - Voreinstellungen«, wenn Sie den Flugplan wieder automatisch "
            "aufbauen möchten."},
     {1988, "Datei"},

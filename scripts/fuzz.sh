@@ -88,6 +88,7 @@ seed_dir() {  # target -> folder of its seeds
     settings_file)
       cp "$run"/made/settings/VX.ini "$s"/
       [ -f demo/VX.ini ] && cp demo/VX.ini "$s/demo-VX.ini" ;;
+    nmea_reader) for f in tests/data/nmea/*.nmea; do printf '\x07' | cat - "$f" > "$s/$(basename "$f")"; done ;;
     import_text)
       cp "$run"/made/import/* "$s"/
       for f in demo/src/*.txt; do head -n 20 "$f" > "$s/demo-$(basename "$f")"; done ;;

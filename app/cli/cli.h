@@ -37,3 +37,5 @@ int CmdLog(const Args& args);
 
 // Database update from a folder of new region files.
 int CmdUpdate(const Args& args);
+// GPS.
+int CmdNmea(const Args& args);

@@ -50,6 +50,13 @@ const char* kHelp =
     "  update VERZEICHNIS     Berichtigung der Ortsdaten aus den Regionsdateien (*.krd) des Verzeichnisses;\n"
     "                         die eigenen Orte (und Lufträume) bleiben, die bisherigen Dateien als NAME.old;\n"
     "                         eine Zeile je Region sagt, was geschah\n"
+    "  nmea QUELLE [--baud N] [--seconds S]\n"
+    "                         Positionen aus NMEA-0183-Sätzen eines Geräts (/dev/ttyUSB0, Pseudo-Terminal)\n"
+    "                         oder einer aufgezeichneten Datei (Vorgabe 4800 Baud; ohne --seconds bis zum Ende\n"
+    "                         der Eingabe): je RMC- oder GLL-Satz mit Status A und Position eine Zeile\n"
+    "                         UTC BREITE LÄNGE HÖHE_FT GS_KT KURS STATUS (Tabulator, fehlender Wert \"-\"),\n"
+    "                         am Ende die Zahl der Sätze mit richtiger Prüfsumme, der Positionen, der\n"
+    "                         Prüfsummenfehler und der übersprungenen Bruchstücke\n"
     "  --help                 diese Übersicht\n";
 
 std::string& invocationDir() {
@@ -106,6 +113,7 @@ int main(int argc, char** argv) {
         {"route", CmdRoute},
         {"log", CmdLog},
         {"update", CmdUpdate},
+        {"nmea", CmdNmea},
     };
     const auto it = commands.find(command);
     if (it == commands.end()) {

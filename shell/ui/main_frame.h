@@ -96,6 +96,8 @@ public:
     QToolBar* ToolBarAt(int index) const;
     QLabel* StatusPane(int id) const;  // 300, 301, 302
     QWidget* ViewWindow(int view) const;
+    // The desktop settings of the user (recent files, placements, GPS ports).
+    AppSettingsStore& Profile() { return profile_; }
 
     // The idle update: enables and ticks every action and refreshes the
     // status bar panes. Runs from a timer and before a menu opens.

@@ -100,6 +100,7 @@ const std::vector<CommandText> kCommands = {
     {32923, "&Kartenverwaltung...", "Verwaltet und kalibriert die eingelesenen Karten.\nKartenverwaltung", nullptr, false},
     {32924, "&Rechner...", "Rechnet physikalische Parameter in verschiedene Einheiten um.\nRechner", nullptr, false},
     {32925, "&GPS Auswahl...", "Wählt das GPS und die Schnittstelle aus.\nGPS Auswahl", nullptr, false},
+    {32926, "GPS-&Anschlüsse...", "Ordnet den Anschlüssen COM1 bis COM8 die seriellen Geräte zu.\nGPS-Anschlüsse", nullptr, false},
 
     // ---- drawn map
     {32940, "Ganze Region", "Zeigt die ganze Region.\nGanze Region", nullptr, false},
@@ -167,7 +168,7 @@ std::vector<MenuItem> buildMenuBar() {
         sub("&Aufzeichnung", {cmd(32777), cmd(32778), cmd(32779), cmd(32774), cmd(32780), sep(), cmd(32781),
                               cmd(32782), cmd(32783)}),
         sub("&Verschiedenes",
-            {cmd(32920), cmd(32921), cmd(32922), cmd(32923), cmd(32924), sep(), cmd(32925)}),
+            {cmd(32920), cmd(32921), cmd(32922), cmd(32923), cmd(32924), sep(), cmd(32925), cmd(32926)}),
         sub("&?", {cmd(57664)}),
     };
 }

@@ -27,11 +27,13 @@
 #include "shell/ui/view_commands.h"
 #include "views/ui/text_view_widget.h"
 #include "shell/app_globals.h"
+#include "gps/ui/serial_port_dialog.h"
 
 namespace {
 
 constexpr int kImportLocations = 32831;  // "&Importieren..."
 constexpr int kMergeLocations = 32833;   // "&Zusammenführen..."
+constexpr int kGpsPorts = 32926;         // "GPS-&Anschlüsse..."
 
 // A text page naming a view that is not built yet; it prints, previews and
 // copies like every text view.
@@ -102,4 +104,7 @@ void RegisterAllCommands(CMainFrame& frame, CDocumentSet& documents) {
     theCommands().Register(kMergeLocations, [&locations] {
         if (locations.MergeCommand()) TextViewWidget::UpdateAllTextViews();
     });
+
+    // GPS: the devices behind COM1 to COM8.
+    theCommands().Register(kGpsPorts, [&frame] { CSerialPortDialog::Edit(frame.Profile(), thePrompt(), &frame); });
 }
