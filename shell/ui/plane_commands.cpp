@@ -14,6 +14,8 @@
 #include "shell/ui/command_registry.h"
 #include "shell/ui/main_frame.h"
 #include "core/units.h"
+#include "route/route_transforms.h"
+#include "route/way_doc.h"
 #include "views/ui/text_view_widget.h"
 #include "shell/app_globals.h"
 
@@ -46,6 +48,12 @@ void RegisterAircraftDialogCommands(CMainFrame& frame, CDocumentSet& documents) 
             [&frame, &planes, command, repaintAll] {
                 if (!planes.OnPlaneCommand(command)) return;
                 FillAircraftMenu(frame, planes, false);
+                // The climb and descent points follow the speeds and rates
+                // of the new aircraft.
+                if (CWayDoc* route = theWayDoc(); route && route->HasOption(RTE_CLIMB_DESCENT)) {
+                    RebuildClimbDescentPoints(*route);
+                    route->UpdateAllViews();
+                }
                 repaintAll();
             },
             [&planes, index] {
