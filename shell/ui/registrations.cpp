@@ -27,28 +27,8 @@
 #include "shell/ui/view_commands.h"
 #include "views/ui/text_view_widget.h"
 #include "shell/app_globals.h"
-#include "route/route_options.h"
 
 namespace {
-
-// The switches of "Be&rechnen" on the program's route: each inverts its
-// option, updates the views of the route and the menu ticks.
-void RegisterRouteOptionCommands(CMainFrame& frame, CWayDoc& route) {
-    for (const RouteOptionCommand& command : RouteOptionCommands()) {
-        const int id = command.id;
-        theCommands().Register(
-            id,
-            [&frame, &route, id] {
-                const RouteOptionResult result = RunRouteOptionCommand(route, id, true);
-                if (result.updateViews) {
-                    route.UpdateAllViews();
-                    TextViewWidget::UpdateAllTextViews();
-                }
-                frame.UpdateCommandUI();
-            },
-            [&route, id] { return RouteOptionState(route, id); });
-    }
-}
 
 constexpr int kImportLocations = 32831;  // "&Importieren..."
 constexpr int kMergeLocations = 32833;   // "&Zusammenführen..."
@@ -104,7 +84,6 @@ void RegisterAllCommands(CMainFrame& frame, CDocumentSet& documents) {
     InstallComputationWarnings(frame);
     frame.FrameQueries().trackTitle = [&documents] { return documents.Track().GetTitle(); };
     RegisterRouteCommands(frame, ProgramRoute());
-    RegisterRouteOptionCommands(frame, ProgramRoute());
     RegisterTextViewCommands(documents);
     RegisterSettingsDialogCommands(documents.Init(), [&frame] {
         TextViewWidget::UpdateAllTextViews();
