@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "aircraft/met_doc.h"
 #include "aircraft/plane.h"
 #include "core/calc_doc.h"
 #include "route/route_calc.h"
@@ -241,6 +242,57 @@ TEST_F(RouteTransformTest, ClimbPointLiesWhereTheClimbEnds) {
             EXPECT_EQ(route.GetWayPoint(1).GetTrueAirspeed(), 80);  // climbs all the way
         }
     }
+}
+
+TEST_F(RouteTransformTest, ClimbPointUsesTheGroundSpeedInTheWind) {
+    // 20 kt on the nose in every layer: 60 kt over ground, so the 4000 ft
+    // climb at 500 ft/min ends after 8 NM; the climb that cannot be
+    // finished uses the same ground speed.
+    CMetDoc wind;
+    for (int layer = 0; layer < CMetDoc::kLayers; ++layer) wind.SetLayerWind(layer, 90, 20);
+    weather = &wind;
+    for (const double leg : {20.0, 6.1}) {
+        SCOPED_TRACE(leg);
+        CWayDoc route;
+        wire(route);
+        route.Append(onEquator("A", 0, 1000));
+        route.Append(onEquator("B", leg, 5000));
+        fill(route);
+        route.SetClimbDescent(true);
+        if (leg > 10) {
+            ASSERT_EQ(route.GetCount(), 3);
+            EXPECT_NEAR(arcNm(route.GetWayPoint(0), route.GetWayPoint(1)), 8.0, 0.01);
+        } else {
+            ASSERT_EQ(route.GetCount(), 2);
+            // 6.1 NM at 60 kt take 6.1 min, 3050 ft (whole feet, truncated).
+            EXPECT_NEAR(route.GetWayPoint(1).GetAltitudeFeet(), 1000 + 3050, 1);
+        }
+    }
+}
+
+TEST_F(RouteTransformTest, AutoRoutingWithSafeAltitudesTakesThemIntoThePlannedAltitudes) {
+    CWayDoc route;
+    wire(route);
+    route.Append(onEquator("A", 0, 3000));
+    route.Append(onEquator("B", 100, 3000));
+    route.Append(onEquator("C", 160, 3000));
+    route.SetOption(RTE_SAFE_ALTITUDE, true);
+    CLocation ndb("NDB", 0, LOC_MIN_1000);
+    ndb.SetType(WP_NDB);
+    ndb.Set(0.0, 50 / 60.0);
+    const NavaidFinder finder = [&ndb](const CLatLon& middle) -> std::optional<NavaidHit> {
+        double distance = 0;
+        if (!ndb.IsInRange(middle, distance)) return std::nullopt;
+        return NavaidHit{ndb, distance};
+    };
+    // The area under the leg from the navaid to B.
+    terrain.crossings[{50 / 60.0, 100 / 60.0}] = 5600;
+    AutoRoute(route, finder);
+    ASSERT_EQ(route.GetCount(), 4);
+    EXPECT_TRUE(prompt.Shown().empty());  // no message about the raised altitude
+    EXPECT_EQ(route.GetWayPoint(1).GetPlannedAltitude(), 6100);  // 4500 raised over the area
+    EXPECT_EQ(route.GetWayPoint(2).GetPlannedAltitude(), 6100);
+    EXPECT_EQ(route.GetWayPoint(3).GetPlannedAltitude(), 3000);  // the destination stays
 }
 
 TEST_F(RouteTransformTest, DescentPointAndADescentThatStartsTooLow) {
