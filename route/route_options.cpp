@@ -81,17 +81,15 @@ void CWayDoc::ApplyAltitudeSequence(uint8_t option, bool on) {
             bearings.emplace_back(wp.GetBearing(0), wp.GetBearing(1));
     }
     const bool climbDescent = HasOption(RTE_CLIMB_DESCENT);
-    if (climbDescent) {
-        RemoveClimbDescentPoints(*this);
-        BuildClimbDescentPoints(*this);
-    } else {
-        // Every correction starts from the planned altitudes, as a
-        // computation run does, so an option switched off takes its
-        // correction back at once.
-        ResetAltitudesFeet(*this);
-        if (HasOption(RTE_SAFE_ALTITUDE)) ApplySafeAltitudes(*this, terrainOf(*this));
-        if (HasOption(RTE_SEMICIRCLE)) ApplySemicircularAltitudes(*this);
-    }
+    if (climbDescent) RemoveClimbDescentPoints(*this);
+    // Every correction starts from the planned altitudes, as a computation
+    // run does, so an option switched off takes its correction back at once.
+    ResetAltitudesFeet(*this);
+    if (HasOption(RTE_SAFE_ALTITUDE)) ApplySafeAltitudes(*this, terrainOf(*this));
+    if (HasOption(RTE_SEMICIRCLE)) ApplySemicircularAltitudes(*this);
+    // The rebuild fills the waypoints for the aircraft and applies both
+    // corrections again before it inserts the points.
+    if (climbDescent) BuildClimbDescentPoints(*this);
     RestoreActive(active);
     size_t next = 0;
     for (int i = 1; i < GetCount() && next < bearings.size(); ++i) {

@@ -182,6 +182,35 @@ INSTANTIATE_TEST_SUITE_P(Switches, OnOffTest,
                                            OnOffCase{"GreatCircle", kGreatCircle}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(RouteTransformTest, AltitudeSwitchesRebuildTheClimbPointsAndKeepTheirBearings) {
+    CWayDoc route;
+    wire(route);
+    route.Append(onEquator("A", 0, 1000));
+    route.Append(onEquator("B", 60, 4000));  // eastbound: 5500 ft with the semicircle
+    route.Append(onEquator("C", 120, 4000));
+    fill(route);
+    route.SetClimbDescent(true);
+    ASSERT_EQ(marksOf(route), (std::vector<uint8_t>{0, WPT_TOP_OF_CLIMB, 0, 0}));
+    CWayPoint top = route.GetWayPoint(1);
+    CRadioBearing bearing;
+    bearing.m_strStation = "FFM";
+    bearing.m_nBearing = 123;
+    top.SetBearing(1, bearing);
+    route.ReplaceAt(1, top);
+    route.SetActive(2);
+    const auto before = saved(route, "climb.way");
+
+    route.SetSemicircle(true);
+    // The climb now ends at 5500 ft, later than before.
+    ASSERT_EQ(marksOf(route), (std::vector<uint8_t>{0, WPT_TOP_OF_CLIMB, 0, 0}));
+    EXPECT_EQ(route.GetWayPoint(1).GetAltitudeFeet(), 5500);
+    EXPECT_NEAR(arcNm(route.GetWayPoint(0), route.GetWayPoint(1)), 4500.0 * 80 / 500 / 60, 0.01);
+    EXPECT_EQ(route.GetWayPoint(1).GetBearing(1), bearing);
+    EXPECT_EQ(route.GetActive(), 2);
+    route.SetSemicircle(false);
+    EXPECT_EQ(saved(route, "climb-after.way"), before);
+}
+
 // ---- safe altitudes ------------------------------------------------------------------------------------
 
 TEST_F(RouteTransformTest, SafeAltitudesRaiseTheEndsOfCrossedLegsButNeverDepartureOrDestination) {
