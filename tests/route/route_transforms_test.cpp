@@ -412,6 +412,43 @@ TEST_F(RouteTransformTest, MarksSurviveSaveAndReopen) {
     EXPECT_TRUE(noPlane.HasOption(RTE_CLIMB_DESCENT));
 }
 
+TEST_F(RouteTransformTest, ReopeningRecomputesTheBearingsOfMovedClimbPoints) {
+    CWayDoc route;
+    wire(route);
+    route.Append(onEquator("A", 0, 1000));
+    route.Append(onEquator("B", 60, 5000));
+    fill(route);
+    route.SetClimbDescent(true);
+    ASSERT_EQ(route.GetCount(), 3);
+    CLocation station("STN", 0, LOC_MIN_1000);
+    station.SetType(WP_VOR);
+    station.SetFrequencyCode(114200);
+    station.Set(0.5, 0.0);
+    CWayPoint top = route.GetWayPoint(1);
+    CRadioBearing bearing;
+    ASSERT_TRUE(bearing.SetFromStation(station, top));
+    top.SetBearing(0, bearing);
+    route.ReplaceAt(1, top);
+    saved(route, "bearing.way");
+
+    // A slower climb moves the top of climb; its bearing follows it from
+    // the same station (found back from the stored bearing).
+    plane.m_fClimbRate = 400;
+    CWayDoc reopened;
+    wire(reopened);
+    ASSERT_TRUE(reopened.OnOpenDocument(dir.file("bearing.way")));
+    ASSERT_EQ(reopened.GetCount(), 3);
+    const CWayPoint moved = reopened.GetWayPoint(1);
+    EXPECT_NEAR(arcNm(reopened.GetWayPoint(0), moved), 4000.0 * 80 / 400 / 60, 0.01);
+    CRadioBearing expected;
+    ASSERT_TRUE(expected.SetFromStation(station, moved));
+    EXPECT_EQ(moved.GetBearing(0).m_strStation, "STN");
+    EXPECT_EQ(moved.GetBearing(0).m_nFrequency, 114200);
+    EXPECT_NEAR(moved.GetBearing(0).m_nBearing, expected.m_nBearing, 1);
+    EXPECT_NEAR(moved.GetBearing(0).m_nDistance, expected.m_nDistance, 1);
+    EXPECT_NE(moved.GetBearing(0).m_nDistance, bearing.m_nDistance);
+}
+
 // ---- return flight ------------------------------------------------------------------------------------------
 
 TEST_F(RouteTransformTest, ReturnFlightReversesAndSetsTheAltitudesOfTheEnds) {
