@@ -468,7 +468,7 @@ TEST_F(RouteTransformTest, ReturnFlightReversesAndSetsTheAltitudesOfTheEnds) {
         CWayPoint b = onEquator("B", 30, 3500);
         CWayPoint d = onEquator("D", 60, 3500);
         d.SetElevation(1200);
-        d.SetElevationUnit(DIM_FEET);
+        d.SetElevationUnit(c.unit);  // the new departure starts at it, in its unit
         route.Append(a);
         route.Append(b);
         route.Append(d);
@@ -477,6 +477,7 @@ TEST_F(RouteTransformTest, ReturnFlightReversesAndSetsTheAltitudesOfTheEnds) {
         ASSERT_EQ(route.GetCount(), 3);
         EXPECT_EQ(route.GetWayPoint(0).GetName(), "D");
         EXPECT_EQ(route.GetWayPoint(0).GetPlannedAltitude(), 1200);
+        EXPECT_EQ(route.GetWayPoint(0).GetAltitudeUnit(), c.unit);
         EXPECT_EQ(route.GetWayPoint(1).GetPlannedAltitude(), 3500);
         EXPECT_EQ(route.GetWayPoint(2).GetName(), "A");
         EXPECT_EQ(route.GetWayPoint(2).GetPlannedAltitude(), c.newLastPlanned);
