@@ -19,6 +19,19 @@
 #include "views/ui/text_view_widget.h"
 #include "shell/app_globals.h"
 
+namespace {
+
+// The climb and descent points of the program's route follow the speeds and
+// rates of the current aircraft.
+void rebuildRouteForAircraft() {
+    if (CWayDoc* route = theWayDoc(); route && route->HasOption(RTE_CLIMB_DESCENT)) {
+        RebuildClimbDescentPoints(*route);
+        route->UpdateAllViews();
+    }
+}
+
+}  // namespace
+
 void FillAircraftMenu(CMainFrame& frame, CPlaneDoc& planes, bool select) {
     const std::vector<PlaneMenuItem> items = select ? planes.FillMenu() : planes.MenuItems();
     std::vector<std::string> names;
@@ -48,12 +61,7 @@ void RegisterAircraftDialogCommands(CMainFrame& frame, CDocumentSet& documents) 
             [&frame, &planes, command, repaintAll] {
                 if (!planes.OnPlaneCommand(command)) return;
                 FillAircraftMenu(frame, planes, false);
-                // The climb and descent points follow the speeds and rates
-                // of the new aircraft.
-                if (CWayDoc* route = theWayDoc(); route && route->HasOption(RTE_CLIMB_DESCENT)) {
-                    RebuildClimbDescentPoints(*route);
-                    route->UpdateAllViews();
-                }
+                rebuildRouteForAircraft();
                 repaintAll();
             },
             [&planes, index] {
@@ -66,6 +74,7 @@ void RegisterAircraftDialogCommands(CMainFrame& frame, CDocumentSet& documents) 
         dialog.SetPrompt(thePrompt());
         if (dialog.exec() != QDialog::Accepted) return;
         FillAircraftMenu(frame, planes, true);
+        rebuildRouteForAircraft();
         repaintAll();
     });
 
