@@ -49,6 +49,7 @@ constexpr StringEntry kStrings[] = {
     {1768, "Datei »%s« wurde verändert. Soll die Änderung gespeichert werden?"},
     {1769, "KeinName"},
     {1770, "Die Sicherheitsmindesthöhe wird über »%s« nicht eingehalten!"},
+    {1771, "Am Ort »%s« wird die Flughöhe von %ld auf %ld %s erhöht!"},
     {1775, "»%s« ist in der aktuellen Ortsdatenbank nicht eingetragen."},
     {1776, "Unter dieser Bezeichnung ist schon ein Eintrag vorhanden."},
     {1789, "Region »%s« wurde nicht mehr gefunden!"},
@@ -60,6 +61,7 @@ constexpr StringEntry kStrings[] = {
     {1836, "Datei: %s"},
     {1850, "Die Polargebiete sind nicht darstellbar."},
     {1877, "Keine passende Karte verfübgar!"},
+    {1918, "Es wurden keine brauchbaren Navigationsanlagen gefunden."},
     // GPS communication.
     {1979, "Das GPS sendet keine Daten im Format NMEA 0183"},
     {1985, "Wählen Sie »Verschiedenes - Flugplan - Voreinstellungen«, wenn Sie den Flugplan wieder automatisch "
@@ -98,6 +100,8 @@ constexpr StringEntry kStrings[] = {
     // Messages of the document framework.
     {61700, "Die Datei »%s« kann nicht geöffnet werden: Sie ist beschädigt oder hat ein unbekanntes Format."},
     {61701, "Die Datei »%s« kann nicht gespeichert werden. Die bisherige Datei bleibt unverändert."},
+    // Route transformations.
+    {61730, "Ohne ausgewähltes Flugzeug können Steig- und Sinkflugpunkte nicht berechnet werden."},
 };
 
 static_assert(std::is_sorted(std::begin(kStrings), std::end(kStrings),

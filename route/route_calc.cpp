@@ -14,13 +14,7 @@
 
 namespace {
 
-// The altitude the computation works with: the planned altitude in whole
-// feet (truncated). A waypoint without altitude keeps the no-value marker
-// in every unit.
-int32_t altitudeInFeet(int32_t planned, int unit) {
-    if (planned == NOVALUE_ALTITUDE) return NOVALUE_ALTITUDE;
-    return clampTo<int32_t>(truncateToLong(ConvertLength(planned, unit, DIM_FEET)));
-}
+int32_t altitudeInFeet(int32_t planned, int unit) { return PlannedAltitudeInFeet(planned, unit); }
 
 // An airspeed in kt as the waypoints store it: + 0.5, truncated.
 int16_t wholeKnots(double kt) {
@@ -33,6 +27,14 @@ const CMetDoc& calmWeather() {
 }
 
 }  // namespace
+
+// The altitude the computation works with: the planned altitude in whole
+// feet (truncated). A waypoint without altitude keeps the no-value marker
+// in every unit.
+int32_t PlannedAltitudeInFeet(int32_t planned, int unit) {
+    if (planned == NOVALUE_ALTITUDE) return NOVALUE_ALTITUDE;
+    return clampTo<int32_t>(truncateToLong(ConvertLength(planned, unit, DIM_FEET)));
+}
 
 CRouteCalc::CRouteCalc(CWayDoc& doc) : m_pDoc(&doc) {}
 
@@ -58,37 +60,39 @@ void CRouteCalc::Prepare(const CPlane& plane) {
     ApplyAltitudeOptions();
 }
 
-void CRouteCalc::FillWayPoints() {
-    const CPlane& plane = *m_pPlane;
+void CRouteCalc::FillWayPoints() { FillWayPointsForPlane(*m_pDoc, *m_pPlane); }
+
+void FillWayPointsForPlane(CWayDoc& route, const CPlane& plane) {
+    CWayDoc* const doc = &route;
     const int16_t cruise = wholeKnots(plane.GetSpeed(FlightPhase::Cruise, DIM_KT));
     const int16_t climb = wholeKnots(plane.GetSpeed(FlightPhase::Climb, DIM_KT));
     const int16_t descent = wholeKnots(plane.GetSpeed(FlightPhase::Descent, DIM_KT));
-    const int count = m_pDoc->GetCount();
+    const int count = doc->GetCount();
     for (int i = 0; i < count; ++i) {
-        const PackedWayReader current(m_pDoc->GetPacked(i));
+        const PackedWayReader current(doc->GetPacked(i));
         const int32_t feet = altitudeInFeet(current.PlannedAltitude(), current.AltitudeUnit());
         int16_t tas = cruise;
         if (current.Marks() & WPT_TOP_OF_CLIMB) tas = climb;
         if (current.Marks() & WPT_TOP_OF_DESCENT) tas = descent;
         // A view runs this on every repaint: most records already hold the values.
         if (feet == current.AltitudeFeet() && tas == current.TrueAirspeed()) continue;
-        PackedWayPoint record = m_pDoc->GetPacked(i);
+        PackedWayPoint record = doc->GetPacked(i);
         PackedWayFields wp(record);
         wp.SetAltitudeFeet(feet);
         wp.SetTrueAirspeed(tas);
-        m_pDoc->ReplacePacked(i, record);
+        doc->ReplacePacked(i, record);
     }
-    if (m_pDoc->HasOption(RTE_ALTERNATES)) {
+    if (doc->HasOption(RTE_ALTERNATES)) {
         for (int which = 1; which <= 2; ++which) {
             CWayPoint alternate;
-            if (!m_pDoc->GetAlternate(which, alternate)) continue;
+            if (!doc->GetAlternate(which, alternate)) continue;
             alternate.SetTrueAirspeed(cruise);
             // The alternate's altitude follows its planned altitude like every
             // waypoint's; a stale value would show a wrong altitude and take
             // the wind of a wrong band.
             alternate.SetAltitudeFeet(
                 altitudeInFeet(alternate.GetPlannedAltitude(), alternate.GetAltitudeUnit()));
-            m_pDoc->SetAlternate(which, alternate);
+            doc->SetAlternate(which, alternate);
         }
     }
 }

@@ -97,6 +97,16 @@ long SemicircularAltitude(long altitudeFt, int magneticCourse, long thresholdFt)
 // without altitude stops the scan at its leg.
 void ApplySemicircularAltitudes(CWayDoc& route);
 
+// The planned altitude in whole feet (truncated); the no-value altitude
+// stays the no-value marker.
+int32_t PlannedAltitudeInFeet(int32_t planned, int unit);
+
+// Fills the waypoints of `route` for `plane`: the altitude in feet from the
+// planned altitude (truncated; the no-value altitude stays), the true
+// airspeed from the cruise speed (climb speed at a top of climb, descent
+// speed at a top of descent), and the same for the alternates in use.
+void FillWayPointsForPlane(CWayDoc& route, const CPlane& plane);
+
 class CRouteCalc {
 public:
     explicit CRouteCalc(CWayDoc& doc);

@@ -106,6 +106,11 @@ void CWayDoc::SetActive(int index) {
     if (m_Links.clearMapCentre) m_Links.clearMapCentre();
 }
 
+void CWayDoc::RestoreActive(int index) {
+    if (index < -1 || index >= GetCount()) index = GetCount() - 1;
+    m_nActive = static_cast<int16_t>(index);
+}
+
 // ---- alternates, options, flight-plan texts -----------------------------------------------
 
 bool CWayDoc::GetAlternate(int which, CWayPoint& wp) const {

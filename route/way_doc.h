@@ -99,6 +99,11 @@ public:
     // centre of the settings. An index outside -1..count-1 changes nothing.
     void SetActive(int index);
 
+    // Puts the active index back after a transformation moved waypoints
+    // around, without the side effects of SetActive. An index outside
+    // -1..count-1 becomes the last waypoint (or -1 without waypoints).
+    void RestoreActive(int index);
+
     // ---- alternates, options, flight-plan texts ------------------------------------------------
     // Alternate 1 or 2 (in use while RTE_ALTERNATES is set). False for
     // another number.
@@ -123,6 +128,29 @@ public:
     void SetFlightPlanAlternate(int which, const std::string& text);
     std::string GetFlightPlanOther() const { return m_FlightPlan.GetOther(); }
     void SetFlightPlanOther(const std::string& text);
+
+    // ---- the switches of "Berechnen" (route_options.cpp) ------------------------------------
+    // Each sets or clears its option (a change marks the route modified) and
+    // changes the waypoints as the option asks; the caller updates the views.
+    // The aircraft, terrain and weather come from the links and the route's
+    // weather.
+    // Only the option bit (the return-flight command reverses the list).
+    void SetReversed(bool on);
+    // On: builds the climb and descent points for the current aircraft; off:
+    // removes them and puts back the altitudes and airspeeds a computation
+    // run would give. True when waypoints or altitudes changed.
+    bool SetClimbDescent(bool on);
+    // The altitude sequence: climb and descent points out, safe and
+    // semicircular altitudes applied as the options say, the points built
+    // again; the active waypoint and the bearings of the points stay.
+    void SetSafeAltitudes(bool on);
+    void SetSemicircle(bool on);
+    // On: inserts the great-circle points (true when any was added); off:
+    // removes them.
+    bool SetGreatCircle(bool on);
+    // On: auto-routing; off: removes its points. True when the number of
+    // waypoints changed.
+    bool SetAutoRoute(bool on);
 
     // ---- positions -------------------------------------------------------------------------
     // True when waypoint `index` or `index` + 1 lies less than 0.0001° from
@@ -242,6 +270,7 @@ private:
     void ApplyReadTransforms();
     bool RefreshFromDatabase();
     void MarkModified() { SetModifiedFlag(true); }
+    void ApplyAltitudeSequence(uint8_t option, bool on);
 
     std::array<uint8_t, kHeaderSize> m_Header{};
     std::vector<PackedWayPoint> m_WayPoints;

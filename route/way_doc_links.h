@@ -8,7 +8,9 @@
 
 #include "locations/location.h"
 
+class CPlane;
 class CWayDoc;
+class TerrainSource;
 
 struct WayDocLinks {
     // After a route with the climb-and-descent option was read: rebuilds
@@ -45,4 +47,15 @@ struct WayDocLinks {
     // Raises the altitudes in feet to the safe altitudes over the terrain
     // (route option RTE_SAFE_ALTITUDE). Empty: the altitudes stay.
     std::function<void(CWayDoc&)> applySafeAltitudes;
+
+    // ---- the route transformations ------------------------------------------------
+    // The current aircraft of the aircraft database. Empty, or nullptr: none
+    // (climb and descent points cannot be built).
+    std::function<const CPlane*()> currentPlane;
+    // The maximum-elevation areas and elevation grids. Empty, or nullptr:
+    // no terrain data.
+    std::function<const TerrainSource*()> terrain;
+    // Auto-routing changed the waypoints: the drawn map fits itself to the
+    // route again. Empty: nothing.
+    std::function<void(CWayDoc&)> fitMapToRoute;
 };

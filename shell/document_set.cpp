@@ -6,6 +6,9 @@
 #include "locations/quick_find.h"
 #include "platform/string_table.h"
 #include "route/way_doc.h"
+#include "aircraft/plane_doc.h"
+#include "route/route_transforms.h"
+#include "route/terrain_source.h"
 #include "views/appendix_doc.h"
 #include "views/font_doc.h"
 #include "shell/app_globals.h"
@@ -77,6 +80,12 @@ void CDocumentSet::PublishSettingsSubDocuments() {
 
 void CDocumentSet::ConnectRoute(CWayDoc& route) {
     ConnectRouteToSettings(route, *init_, met_.get(), CurrentPrompt());
+    // The switches of "Berechnen" compute with the current aircraft; the
+    // terrain documents plug in here once they exist.
+    CPlaneDoc* planes = plane_.get();
+    ConnectRouteTransforms(
+        route, [planes] { return planes ? planes->GetCurrentPlane() : nullptr; },
+        [] { return static_cast<const TerrainSource*>(nullptr); });
 }
 
 void ConnectRouteToSettings(CWayDoc& route, CInitDoc& settings, const CMetDoc* weather, Prompt& prompt) {

@@ -9,6 +9,8 @@
 
 #include "app/cli/cli.h"
 #include "app/cli/cli_session.h"
+#include "aircraft/plane_doc.h"
+#include "aircraft/plane_file.h"
 #include "shell/init_doc.h"
 #include "core/units.h"
 #include "locations/loc_doc.h"
@@ -17,6 +19,7 @@
 #include "platform/numtext.h"
 #include "platform/paths.h"
 #include "platform/string_table.h"
+#include "route/route_options.h"
 #include "route/route_strings.h"
 #include "route/way_doc.h"
 #include "route/way_dump.h"
@@ -27,7 +30,9 @@ namespace {
 
 constexpr const char* kUsage =
     "Aufruf: navora-cli route new AUSGABE.way ORT1 ORT2 ... [--alt FUSS] [--alternate ORT]...\n"
-    "        navora-cli route DATEI.way\n";
+    "        navora-cli route DATEI.way\n"
+    "        navora-cli route options DATEI.way [+|-]NAME... [--out AUSGABE.way]\n"
+    "        NAME: reversed, climb-descent, safe-altitude, semicircle, great-circle, autoroute\n";
 constexpr long long kMaxAltitudeFeet = 60000;
 
 int usage() {
@@ -125,11 +130,103 @@ int printRoute(const std::string& path) {
     return 0;
 }
 
+// One switch of the command line: +NAME sets the option, -NAME clears it,
+// NAME alone inverts it as the menu does.
+struct OptionChange {
+    const RouteOptionCommand* command = nullptr;
+    int wanted = -1;  // 1 set, 0 clear, -1 invert
+};
+
+// The aircraft database of the program directory with the current aircraft
+// of the settings; without a readable database there is no aircraft (the
+// reason goes to standard error).
+void loadAircraft(CliSession& session) {
+    PlaneFileContents contents;
+    const std::string path = session.Settings().GetPlanesPath();
+    if (!fileExists(path)) return;
+    if (const PlaneReadResult result = ReadPlaneFile(path, contents); result != PlaneReadResult::Ok) {
+        std::fprintf(stderr, "%s\n", PlaneReadMessage(result, path, contents.problem).c_str());
+        return;
+    }
+    CPlaneDoc& planes = session.Documents().Plane();
+    planes.CopyFrom(contents.planes);
+    planes.SelectByName(session.Settings().GetPlaneName());
+    planes.SetModifiedFlag(false);
+}
+
+int routeOptions(const Args& args) {
+    std::string path;
+    std::string out;
+    std::vector<OptionChange> changes;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--out") {
+            if (i + 1 >= args.size() || !out.empty()) return usage();
+            out = ArgPath(args[++i]);
+        } else if (path.empty() && !a.empty() && a[0] != '+' && a[0] != '-') {
+            path = ArgPath(a);
+        } else {
+            OptionChange change;
+            std::string name = a;
+            if (!name.empty() && (name[0] == '+' || name[0] == '-')) {
+                change.wanted = name[0] == '+' ? 1 : 0;
+                name.erase(0, 1);
+            }
+            change.command = FindRouteOptionCommand(name);
+            if (!change.command) {
+                std::fprintf(stderr,
+                             "Unbekannter Schalter »%s«. Möglich sind: reversed, climb-descent, safe-altitude, "
+                             "semicircle, great-circle, autoroute.\n",
+                             a.c_str());
+                return 1;
+            }
+            changes.push_back(change);
+        }
+    }
+    if (path.empty() || changes.empty()) return usage();
+    if (!fileExists(path)) {
+        std::fprintf(stderr, "Die Datei »%s« ist nicht vorhanden.\n", path.c_str());
+        return 1;
+    }
+
+    CliSession session;
+    if (!session.Open()) return 1;
+    session.LoadIndex();
+    loadAircraft(session);
+    CWayDoc route;
+    session.Connect(route);
+    const std::string error = route.ReadQuietly(path);
+    if (!error.empty()) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    // Applied left to right; a switch that is already as wanted does nothing.
+    for (const OptionChange& change : changes) {
+        const bool set = route.HasOption(change.command->option);
+        if (change.wanted >= 0 && set == (change.wanted == 1)) continue;
+        if (!RouteOptionState(route, change.command->id).enabled) {
+            std::fprintf(stderr, "Der Schalter »%s« ist für diese Flugstrecke nicht verfügbar%s.\n",
+                         change.command->name,
+                         change.command->option == RTE_SAFE_ALTITUDE && route.GetCount() > 1
+                             ? " (keine Gebiete mit Höhenangaben)"
+                             : " (weniger als zwei Wegpunkte)");
+            return 1;
+        }
+        RunRouteOptionCommand(route, change.command->id, false);
+    }
+    const std::string target = out.empty() ? path : out;
+    if (!route.OnSaveDocument(target)) return 1;
+    std::printf("%s: %d Wegpunkte, Optionen: %s\n", baseName(target).c_str(), route.GetCount(),
+                RouteOptionNames(route.GetOptions()).c_str());
+    return 0;
+}
+
 }  // namespace
 
 int CmdRoute(const Args& args) {
     if (args.empty()) return usage();
     if (args[0] == "new") return newRoute(Args(args.begin() + 1, args.end()));
+    if (args[0] == "options") return routeOptions(Args(args.begin() + 1, args.end()));
     if (args.size() != 1) return usage();
     return printRoute(ArgPath(args[0]));
 }

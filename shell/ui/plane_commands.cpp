@@ -14,8 +14,23 @@
 #include "shell/ui/command_registry.h"
 #include "shell/ui/main_frame.h"
 #include "core/units.h"
+#include "route/route_transforms.h"
+#include "route/way_doc.h"
 #include "views/ui/text_view_widget.h"
 #include "shell/app_globals.h"
+
+namespace {
+
+// The climb and descent points of the program's route follow the speeds and
+// rates of the current aircraft.
+void rebuildRouteForAircraft() {
+    if (CWayDoc* route = theWayDoc(); route && route->HasOption(RTE_CLIMB_DESCENT)) {
+        RebuildClimbDescentPoints(*route);
+        route->UpdateAllViews();
+    }
+}
+
+}  // namespace
 
 void FillAircraftMenu(CMainFrame& frame, CPlaneDoc& planes, bool select) {
     const std::vector<PlaneMenuItem> items = select ? planes.FillMenu() : planes.MenuItems();
@@ -46,6 +61,7 @@ void RegisterAircraftDialogCommands(CMainFrame& frame, CDocumentSet& documents) 
             [&frame, &planes, command, repaintAll] {
                 if (!planes.OnPlaneCommand(command)) return;
                 FillAircraftMenu(frame, planes, false);
+                rebuildRouteForAircraft();
                 repaintAll();
             },
             [&planes, index] {
@@ -58,6 +74,7 @@ void RegisterAircraftDialogCommands(CMainFrame& frame, CDocumentSet& documents) 
         dialog.SetPrompt(thePrompt());
         if (dialog.exec() != QDialog::Accepted) return;
         FillAircraftMenu(frame, planes, true);
+        rebuildRouteForAircraft();
         repaintAll();
     });
 

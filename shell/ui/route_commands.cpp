@@ -11,6 +11,7 @@
 #include "shell/init_doc.h"
 #include "shell/ui/main_frame.h"
 #include "platform/qt/page_printer.h"
+#include "route/route_options.h"
 #include "route/way_doc.h"
 #include "views/text_view_tool.h"
 #include "views/ui/text_view_print.h"
@@ -103,4 +104,21 @@ void RegisterRouteCommands(CMainFrame& frame, CWayDoc& route, CommandRegistry& c
     commands.Register(
         kNextWayPoint, [window, doc] { moveActive(*window, *doc, doc->GetActive() + 1); },
         [doc] { return CommandState{doc->GetActive() < doc->GetCount() - 1, false}; });
+
+    // The switches of "Be&rechnen": each inverts its option and updates the
+    // views of the route and the menu ticks.
+    for (const RouteOptionCommand& option : RouteOptionCommands()) {
+        const int id = option.id;
+        commands.Register(
+            id,
+            [window, doc, id] {
+                if (RunRouteOptionCommand(*doc, id, true).updateViews) {
+                    doc->UpdateAllViews();
+                    TextViewWidget::UpdateAllTextViews();
+                }
+                window->UpdateTitle();
+                window->UpdateCommandUI();
+            },
+            [doc, id] { return RouteOptionState(*doc, id); });
+    }
 }

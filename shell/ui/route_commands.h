@@ -19,7 +19,8 @@ CWayDoc& ProgramRoute();
 void InstallRouteHooks(AppHooks& hooks, CWayDoc& route);
 
 // "&Speichern" (57603), "Speichern &unter..." (57604) and the previous and
-// next waypoint (33307, 33308). The window title follows every change the
+// next waypoint (33307, 33308), and the six switches of "Be&rechnen"
+// (32792 to 32797). The window title follows every change the
 // route announces. ("&Neu", "Ö&ffnen...", the recent files and dropped files
 // reach the route through the hooks.) An opened route leaves the track views
 // and enters the recent files.

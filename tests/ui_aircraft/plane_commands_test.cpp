@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <functional>
+#include <tuple>
 
 #include "support/plane_fixtures.h"
 #include "aircraft/plane_file.h"
@@ -16,6 +17,7 @@
 #include "shell/document_set.h"
 #include "shell/ui/command_registry.h"
 #include "shell/ui/main_frame.h"
+#include "route/way_doc.h"
 #include "platform/clock.h"
 #include "platform/qt/app_settings_store.h"
 #include "platform/scripted_prompt.h"
@@ -83,6 +85,40 @@ TEST(AircraftMenu, TheChosenAircraftIsCurrentAgainAfterARestart) {
         EXPECT_EQ(checkedAircraft(frame), "Bölkow");
     });
     EXPECT_TRUE(prompt.Texts().empty());
+}
+
+TEST(AircraftMenu, ChoosingAnAircraftRebuildsTheClimbPointsOfTheRoute) {
+    TempDir dir;
+    ScriptedPrompt prompt;
+    PromptScope scope(prompt);
+    CPlane slow = samplePlane("Slow");
+    slow.m_fClimbRate = 300;
+    WritePlaneFile(dir.file("VXplanes.pln"), {samplePlane("Fast"), slow});
+    {
+        CInitDoc settings(dir.path());
+        ASSERT_TRUE(settings.OnSaveDocument(settings.GetSettingsPath()));
+    }
+    runProgram(dir, [](CMainFrame& frame, CDocumentSet& docs) {
+        CWayDoc route;
+        docs.ConnectRoute(route);
+        SetWayDoc(&route);
+        for (const auto& [name, nm, feet] : {std::tuple{"A", 0.0, 1000}, std::tuple{"B", 30.0, 5000}}) {
+            CLocation loc(name, 0, LOC_MIN_1000);
+            loc.Set(0.0, nm / 60.0);
+            CWayPoint wp(loc);
+            wp.SetPlannedAltitude(feet);
+            route.Append(wp);
+        }
+        route.SetClimbDescent(true);
+        ASSERT_EQ(route.GetCount(), 3);
+        // 4000 ft at 75 kt: 650 ft/min take 7.7 NM, 300 ft/min 16.7 NM.
+        const auto topDistance = [&route] { return route.GetWayPoint(0).GreatCircle(route.GetWayPoint(1)).distance; };
+        EXPECT_NEAR(topDistance(), 75.0 * 4000 / 650 / 60, 0.01);
+        ASSERT_TRUE(frame.ExecuteCommand(CPlaneDoc::kFirstPlaneCommand + 1));
+        ASSERT_EQ(route.GetCount(), 3);
+        EXPECT_NEAR(topDistance(), 75.0 * 4000 / 300 / 60, 0.01);
+        SetWayDoc(nullptr);
+    });
 }
 
 TEST(WeatherCommand, OkWritesIntoTheWeatherOfTheProgram) {

@@ -157,4 +157,33 @@ TEST_F(RouteFrame, AFileThatCannotBeReadLeavesANewRouteAndLeavesTheRecentList) {
     EXPECT_EQ(profile.RecentFiles(), std::vector<std::string>{dir.file("bad.way")});
 }
 
+TEST_F(RouteFrame, CalculationSwitchesTickAndChangeTheRoute) {
+    const std::vector<int> switches{32792, 32793, 32794, 32795, 32796, 32797};
+    ASSERT_EQ(route.GetCount(), 1);  // the home airfield alone: nothing to switch
+    for (int id : switches) EXPECT_FALSE(enabled(id)) << id;
+    route.Append(point("Mainz", 49.97, 8.27));
+    route.SetModifiedFlag(false);
+    for (int id : switches) EXPECT_EQ(enabled(id), id != 32794) << id;  // no maximum-elevation areas
+
+    ASSERT_TRUE(frame->ExecuteCommand(32795));
+    EXPECT_TRUE(frame->CommandStateOf(32795).checked);
+    EXPECT_TRUE(route.HasOption(RTE_SEMICIRCLE));
+    ASSERT_TRUE(frame->ExecuteCommand(32795));
+    EXPECT_FALSE(frame->CommandStateOf(32795).checked);
+
+    // The return flight first saves the changed route (after the question,
+    // through "Speichern unter" for a route without a file), then reverses it.
+    prompt.QueueAnswer(Answer::Yes);
+    prompt.QueuePath(dir.file("outbound"));
+    ASSERT_TRUE(frame->ExecuteCommand(32792));
+    EXPECT_TRUE(fileExists(dir.file("outbound.way")));
+    EXPECT_EQ(route.GetWayPoint(0).GetName(), "Mainz");
+    EXPECT_TRUE(frame->CommandStateOf(32792).checked);
+
+    // No navaid near the leg: the message, and the option stays set.
+    ASSERT_TRUE(frame->ExecuteCommand(32797));
+    EXPECT_TRUE(prompt.WasShown("Es wurden keine brauchbaren Navigationsanlagen gefunden."));
+    EXPECT_TRUE(frame->CommandStateOf(32797).checked);
+}
+
 }  // namespace
