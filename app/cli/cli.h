@@ -34,3 +34,7 @@ int CmdPlane(const Args& args);
 int CmdPlanesMake(const Args& args);
 int CmdRoute(const Args& args);
 int CmdLog(const Args& args);
+// Airspaces (cmd_airspace.cpp).
+int CmdAirspaces(const Args& args);
+int CmdAirspace(const Args& args);
+int CmdAirspaceAt(const Args& args);

@@ -47,6 +47,15 @@ const char* kHelp =
     "  log DATEI.way [--plane NAME] [--tas KT] [--wind HÖHE=RICHTUNG/STÄRKE]... [--csv] [--pdf DATEI.pdf]\n"
     "      [--fuel [--load sitz1=KG,gepaeck1=KG,tank1=PROZENT|tanks=max]...]\n"
     "                         Flugdurchführungsplan einer Flugstrecke als Text, CSV oder PDF\n"
+    "  airspaces [REGION]     die Lufträume einer Region (Vorgabe: alle aktiven), einer je Zeile:\n"
+    "                         KENNUNG TYP KLASSE UNTERGRENZE OBERGRENZE PUNKTE NORD WEST SÜD OST NAME\n"
+    "  airspaces --route DATEI.way\n"
+    "                         je Teilstrecke die Lufträume, die sie durchfliegt, mit Ein- und\n"
+    "                         Austrittsentfernung (NM) vom Anfang der Teilstrecke\n"
+    "  airspace KENNUNG [--region NAME]\n"
+    "                         Felder, Segmente und Grenzpunkte (BREITE LÄNGE) eines Luftraumes\n"
+    "  airspace-at POS [HÖHE_FT]\n"
+    "                         die Lufträume der aktiven Regionen an POS (und in dieser Höhe)\n"
     "  --help                 diese Übersicht\n";
 
 std::string& invocationDir() {
@@ -102,6 +111,10 @@ int main(int argc, char** argv) {
         {"near", CmdNear},
         {"route", CmdRoute},
         {"log", CmdLog},
+        // Airspaces.
+        {"airspaces", CmdAirspaces},
+        {"airspace", CmdAirspace},
+        {"airspace-at", CmdAirspaceAt},
     };
     const auto it = commands.find(command);
     if (it == commands.end()) {
