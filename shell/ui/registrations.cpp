@@ -9,6 +9,7 @@
 #include "aircraft/plane_doc.h"
 #include "aircraft/ui/load_dialog.h"
 #include "shell/ui/plane_commands.h"
+#include "shell/airspace_startup.h"
 #include "shell/app_hooks.h"
 #include "shell/app_views.h"
 #include "core/calc_doc.h"
@@ -67,6 +68,9 @@ void InstallStartupHooks(AppHooks& hooks) {
     hooks.loadLocations = [](CDocumentSet& d) { LoadLocationDatabase(d.Init(), d.Loc()); };
     hooks.openAircraft = [](CDocumentSet& d) { d.Plane().OnOpenDocument(d.Plane().GetPathName()); };
     hooks.chooseHomeAirfield = [](CDocumentSet& d) { return ChooseHomeAirfield(d.Init()); };
+    // Airspace regions.
+    hooks.initAirspaceRegions = [](CDocumentSet& d) { InitAirspaceRegions(d.Init()); };
+    hooks.refreshAirspaceRegions = [](CDocumentSet& d) { RefreshAirspaceRegions(d.Init()); };
     InstallRouteHooks(hooks, ProgramRoute());
 }
 
