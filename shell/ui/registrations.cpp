@@ -10,6 +10,7 @@
 #include "aircraft/ui/load_dialog.h"
 #include "shell/ui/plane_commands.h"
 #include "shell/airspace_startup.h"
+#include "shell/ui/airspace_commands.h"
 #include "shell/app_hooks.h"
 #include "shell/app_views.h"
 #include "core/calc_doc.h"
@@ -96,6 +97,7 @@ void RegisterAllCommands(CMainFrame& frame, CDocumentSet& documents) {
     RegisterAircraftDialogCommands(frame, documents);
     RegisterLoadCommands(frame, documents);
     RegisterLocationCommands(frame, documents);
+    RegisterAirspaceCommands(frame, documents);
 
     // Location database commands that need no dialog of their own.
     CLocDoc& locations = documents.Loc();
