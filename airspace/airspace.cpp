@@ -1,5 +1,6 @@
 #include "airspace/airspace.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -45,7 +46,10 @@ std::string CAirspace::GetCountryCode() const { return m_szIdent.substr(0, std::
 
 long CAirspace::GetNumber() const {
     if (m_szIdent.size() <= 2) return 0;
-    return std::strtol(m_szIdent.c_str() + 2, nullptr, 10);
+    // Identifiers hold at most seven digits; anything larger read from a
+    // damaged file is kept in range so the next number cannot overflow.
+    const long number = std::strtol(m_szIdent.c_str() + 2, nullptr, 10);
+    return std::clamp(number, -99999999L, 99999999L);
 }
 
 std::string CAirspace::GetListLabel() const { return m_szName + "   (" + m_szIdent + ")"; }
