@@ -104,32 +104,38 @@ Pen CAirspace::CreatePen() const {
     return pen;
 }
 
-int CAirspace::ContainsInBox(double lat, double lon) const {
-    if ((m_byFlags & AS_DATELINE) && lon < 0) lon += 360.0;
-    if (m_dNorth >= lat && lat > m_dSouth && m_dWest <= lon && lon < m_dEast) return m_byFlags & AS_SHOWN;
+int AirspaceBox::ContainsInBox(double lat, double lon) const {
+    if ((flags & AS_DATELINE) && lon < 0) lon += 360.0;
+    if (north >= lat && lat > south && west <= lon && lon < east) return flags & AS_SHOWN;
     return 0;
 }
 
-int CAirspace::BoxTouchesRect(double north, double west, double south, double east) const {
-    if (!HasBox()) return 0;
-    if (west < -180.0 && m_dEast > 0) {
-        west += 360.0;
-        east += 360.0;
+int AirspaceBox::BoxTouchesRect(double rn, double rw, double rs, double re) const {
+    if (north == AS_NOPOS || west == AS_NOPOS || south == AS_NOPOS || east == AS_NOPOS) return 0;
+    if (rw < -180.0 && east > 0) {
+        rw += 360.0;
+        re += 360.0;
     }
-    if (east > 180.0 && m_dWest < 0) {
-        west -= 360.0;
-        east -= 360.0;
+    if (re > 180.0 && west < 0) {
+        rw -= 360.0;
+        re -= 360.0;
     }
-    if ((m_byFlags & AS_DATELINE) && west < 0) {
-        west += 360.0;
-        east += 360.0;
+    if ((flags & AS_DATELINE) && rw < 0) {
+        rw += 360.0;
+        re += 360.0;
     }
     // The two boxes overlap in both directions. This covers the corner cases
     // and also two boxes that cross each other without a corner inside the
     // other (a long narrow airspace across a narrow map strip).
-    const bool latOverlap = south < m_dNorth && north > m_dSouth;
-    const bool lonOverlap = west < m_dEast && east > m_dWest;
-    return latOverlap && lonOverlap ? (m_byFlags & AS_SHOWN) : 0;
+    const bool latOverlap = rs < north && rn > south;
+    const bool lonOverlap = rw < east && re > west;
+    return latOverlap && lonOverlap ? (flags & AS_SHOWN) : 0;
+}
+
+int CAirspace::ContainsInBox(double lat, double lon) const { return Box().ContainsInBox(lat, lon); }
+
+int CAirspace::BoxTouchesRect(double north, double west, double south, double east) const {
+    return Box().BoxTouchesRect(north, west, south, east);
 }
 
 bool CAirspace::LowerFeet(double& feet) const {

@@ -21,6 +21,18 @@ constexpr uint8_t AS_LEVEL_NONE = 255;
 
 constexpr double AS_NOPOS = 1000.0;
 
+// The box tests of an airspace on its bare values (box and flags), for scans
+// over compact copies of the boxes.
+struct AirspaceBox {
+    double north = AS_NOPOS;
+    double west = AS_NOPOS;
+    double south = AS_NOPOS;
+    double east = AS_NOPOS;
+    uint8_t flags = 0;
+    int ContainsInBox(double lat, double lon) const;
+    int BoxTouchesRect(double rn, double rw, double rs, double re) const;
+};
+
 class CAirspace {
 public:
     static constexpr size_t kRecordSize = 113;
@@ -67,6 +79,7 @@ public:
     int ContainsInBox(double lat, double lon) const;
     // The shown flag when the box and the rectangle overlap, else 0.
     int BoxTouchesRect(double north, double west, double south, double east) const;
+    AirspaceBox Box() const { return {m_dNorth, m_dWest, m_dSouth, m_dEast, m_byFlags}; }
     bool HasBox() const { return m_dNorth != AS_NOPOS && m_dWest != AS_NOPOS && m_dSouth != AS_NOPOS && m_dEast != AS_NOPOS; }
 
     // Lower and upper limit in feet; false when the limit is not set.

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 #include "airspace/airspace_strings.h"
 #include "core/archive.h"
 #include "core/file_reason.h"
 #include "core/latlon.h"
+#include "platform/numtext.h"
 #include "platform/paths.h"
 #include "platform/prompt.h"
 #include "platform/string_table.h"
@@ -128,7 +130,21 @@ struct CAirspaceDoc::Cache {
     uint64_t records = 0;
     uint64_t segments = 0;
     std::vector<std::unique_ptr<Boundary>> boundaries;
+    std::vector<AirspaceBox> boxes;
+    bool gridBuilt = false;
+    std::unordered_map<int64_t, std::vector<int>> grid;  // one-degree cells
+    std::vector<int> everywhere;  // boxes across the date line or very large
 };
+
+namespace {
+
+constexpr long kMaxGridCells = 400;
+
+int64_t cellKey(long latCell, long lonCell) { return latCell * 1000 + lonCell; }
+
+long cellOf(double v) { return static_cast<long>(std::floor(v)); }
+
+}  // namespace
 
 CAirspaceDoc::CAirspaceDoc() = default;
 CAirspaceDoc::~CAirspaceDoc() = default;
@@ -261,6 +277,15 @@ bool CAirspaceDoc::SaveAs(const std::string& spaPath) {
 }
 
 bool CAirspaceDoc::saveFiles(const std::string& spaPath, const std::string& segPath) {
+    // The headers count in 16 bits: more records would be written with a
+    // wrong count and could not be read again.
+    if (GetCount() > kMaxRecords || m_Segments.GetCount() > kMaxRecords) {
+        const std::string name = baseName(GetCount() > kMaxRecords ? spaPath : segPath);
+        GetPrompt().Message(FormatStr(kStrFileSaveError, name.c_str()) +
+                                strFormat(" Eine Datei kann höchstens %d Datensätze aufnehmen.", kMaxRecords),
+                            MessageKind::Error);
+        return false;
+    }
     const std::optional<FileLock> spaLock = LockForSave(*this, spaPath);
     if (!spaLock) return false;
     m_Segments.SetPrompt(GetPrompt());
@@ -367,16 +392,66 @@ Boundary CAirspaceDoc::BuildBoundary(const CAirspace& airspace) const {
     return points;
 }
 
-const Boundary& CAirspaceDoc::BoundaryOf(int index) const {
+const std::vector<AirspaceBox>& CAirspaceDoc::Boxes() const {
     if (!m_pCache) m_pCache = std::make_unique<Cache>();
     Cache& c = *m_pCache;
+    // The records are public; a changed count also makes the copies stale.
     if (c.records != m_nRecordsVersion || c.segments != m_Segments.Version() ||
         c.boundaries.size() != m_Airspaces.size()) {
         c.boundaries.clear();
         c.boundaries.resize(m_Airspaces.size());
+        c.boxes.clear();
+        for (const auto& a : m_Airspaces) c.boxes.push_back(a.Box());
+        c.gridBuilt = false;
+        c.grid.clear();
+        c.everywhere.clear();
         c.records = m_nRecordsVersion;
         c.segments = m_Segments.Version();
     }
+    return c.boxes;
+}
+
+std::vector<int> CAirspaceDoc::Candidates(double north, double west, double south, double east) const {
+    const std::vector<AirspaceBox>& boxes = Boxes();
+    Cache& c = *m_pCache;
+    if (!c.gridBuilt) {
+        for (int i = 0; i < static_cast<int>(boxes.size()); ++i) {
+            const AirspaceBox& b = boxes[static_cast<size_t>(i)];
+            if (b.north == AS_NOPOS || b.west == AS_NOPOS) continue;  // touches nothing
+            const long cells = (cellOf(b.north) - cellOf(b.south) + 1) * (cellOf(b.east) - cellOf(b.west) + 1);
+            if ((b.flags & AS_DATELINE) || !(cells > 0 && cells <= kMaxGridCells) || b.east > 180.0 || b.west < -180.0) {
+                c.everywhere.push_back(i);
+                continue;
+            }
+            for (long la = cellOf(b.south); la <= cellOf(b.north); ++la)
+                for (long lo = cellOf(b.west); lo <= cellOf(b.east); ++lo) c.grid[cellKey(la, lo)].push_back(i);
+        }
+        c.gridBuilt = true;
+    }
+    std::vector<int> result = c.everywhere;
+    const bool usable = std::isfinite(north) && std::isfinite(south) && std::isfinite(west) && std::isfinite(east) &&
+                        west >= -180.0 && east <= 180.0 && north >= south && east >= west &&
+                        (cellOf(north) - cellOf(south) + 1) * (cellOf(east) - cellOf(west) + 1) <= kMaxGridCells;
+    if (!usable) {
+        // A rectangle the grid does not cover well is scanned whole.
+        result.clear();
+        for (int i = 0; i < static_cast<int>(boxes.size()); ++i) result.push_back(i);
+        return result;
+    }
+    for (long la = cellOf(south); la <= cellOf(north); ++la) {
+        for (long lo = cellOf(west); lo <= cellOf(east); ++lo) {
+            const auto it = c.grid.find(cellKey(la, lo));
+            if (it != c.grid.end()) result.insert(result.end(), it->second.begin(), it->second.end());
+        }
+    }
+    std::sort(result.begin(), result.end());
+    result.erase(std::unique(result.begin(), result.end()), result.end());
+    return result;
+}
+
+const Boundary& CAirspaceDoc::BoundaryOf(int index) const {
+    Boxes();
+    Cache& c = *m_pCache;
     auto& slot = c.boundaries.at(static_cast<size_t>(index));
     if (!slot) slot = std::make_unique<Boundary>(BuildBoundary(m_Airspaces[static_cast<size_t>(index)]));
     return *slot;
@@ -518,10 +593,10 @@ bool CAirspaceDoc::NextAirspaceInRect(double north, double west, double south, d
 }
 
 bool CAirspaceDoc::HoldsPoint(int index, double lat, double lon) const {
-    const CAirspace& a = m_Airspaces.at(static_cast<size_t>(index));
-    if (!a.ContainsInBox(lat, lon)) return false;
+    const AirspaceBox box = m_Airspaces.at(static_cast<size_t>(index)).Box();
+    if (!box.ContainsInBox(lat, lon)) return false;
     const Boundary& b = BoundaryOf(index);
-    if (a.m_byFlags & AS_DATELINE) {
+    if (box.flags & AS_DATELINE) {
         Boundary shifted = b;
         airspaceGeometry::ShiftNegativeLongitudes(shifted);
         return airspaceGeometry::Contains(shifted, lon < 0 ? lon + 360.0 : lon, lat);
@@ -530,8 +605,12 @@ bool CAirspaceDoc::HoldsPoint(int index, double lat, double lon) const {
 }
 
 bool CAirspaceDoc::NextAirspaceAt(double lat, double lon, CAirspace& airspace, int& index) const {
-    for (int i = std::max(index, 0); i < GetCount(); ++i) {
-        if (!HoldsPoint(i, lat, lon)) continue;
+    // Only the airspaces of the point's grid cell are looked at, box first:
+    // few of them build and test their boundary.
+    const std::vector<AirspaceBox>& boxes = Boxes();
+    for (int i : Candidates(lat, lon, lat, lon)) {
+        if (i < index) continue;
+        if (!boxes[static_cast<size_t>(i)].ContainsInBox(lat, lon) || !HoldsPoint(i, lat, lon)) continue;
         airspace = m_Airspaces[static_cast<size_t>(i)];
         airspace.m_szRegion = fileTitle(GetPathName());
         index = i + 1;

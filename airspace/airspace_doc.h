@@ -117,6 +117,13 @@ public:
     Boundary BuildBoundary(const CAirspace& airspace) const;
     // The boundary of the record at `index`, kept until anything changes.
     const Boundary& BoundaryOf(int index) const;
+    // Compact copies of the airspaces' boxes and flags, in list order, kept
+    // until anything changes (the scans of the queries run over these).
+    const std::vector<AirspaceBox>& Boxes() const;
+    // The indices (ascending) of the airspaces whose boxes may touch the
+    // rectangle, from a grid of one-degree cells over the boxes; a superset
+    // of those that touch it, for the scans of the queries.
+    std::vector<int> Candidates(double north, double west, double south, double east) const;
     // Recomputes segment ranges, turning senses, boxes, the date-line bits
     // and the region box from the segments.
     void RebuildFromSegments();
@@ -137,6 +144,9 @@ public:
     int MergeUserAirspaces(const CAirspaceDoc& source);
 
     void Serialize(CArchive& ar);
+    // Code that changes m_Airspaces directly (not through the operations
+    // above) calls this, so the cached boxes and boundaries are made anew.
+    void RecordsChanged() { invalidateCache(); }
 
 private:
     void invalidateCache() { ++m_nRecordsVersion; }

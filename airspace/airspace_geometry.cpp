@@ -54,7 +54,7 @@ void appendArc(Boundary& out, const CAirspaceSegment& s, bool clockwise) {
     }
 }
 
-double distanceToEdge(const BoundaryPoint& a, const BoundaryPoint& b, double x, double y) {
+double squaredDistanceToEdge(const BoundaryPoint& a, const BoundaryPoint& b, double x, double y) {
     const double dx = b.x - a.x;
     const double dy = b.y - a.y;
     const double len2 = dx * dx + dy * dy;
@@ -62,7 +62,7 @@ double distanceToEdge(const BoundaryPoint& a, const BoundaryPoint& b, double x, 
     if (len2 > 0) t = std::clamp(((x - a.x) * dx + (y - a.y) * dy) / len2, 0.0, 1.0);
     const double px = a.x + t * dx - x;
     const double py = a.y + t * dy - y;
-    return std::sqrt(px * px + py * py);
+    return px * px + py * py;
 }
 
 }  // namespace
@@ -127,7 +127,7 @@ bool Contains(const Boundary& b, double x, double y) {
     for (size_t i = 0, j = n - 1; i < n; j = i++) {
         const BoundaryPoint& a = b[j];
         const BoundaryPoint& c = b[i];
-        if (distanceToEdge(a, c, x, y) <= kOnBoundary) return false;
+        if (squaredDistanceToEdge(a, c, x, y) <= kOnBoundary * kOnBoundary) return false;
         if ((c.y > y) != (a.y > y)) {
             const double xCross = c.x + (y - c.y) * (a.x - c.x) / (a.y - c.y);
             if (x < xCross) inside = !inside;

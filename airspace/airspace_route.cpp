@@ -19,9 +19,11 @@ void LegAirspaces(const CAirspaceDoc& doc, int leg, const RoutePosition& from, c
     const double south = std::min(from.lat, to.lat);
     const double west = std::min(x1, x2);
     const double east = std::max(x1, x2);
-    for (int i = 0; i < doc.GetCount(); ++i) {
+    const std::vector<AirspaceBox>& boxes = doc.Boxes();
+    for (int i : doc.Candidates(north + 1e-9, west - 1e-9, south - 1e-9, east + 1e-9)) {
+        if (!boxes[static_cast<size_t>(i)].BoxTouchesRect(north + 1e-9, west - 1e-9, south - 1e-9, east + 1e-9))
+            continue;
         const CAirspace& a = doc.m_Airspaces[static_cast<size_t>(i)];
-        if (!a.BoxTouchesRect(north + 1e-9, west - 1e-9, south - 1e-9, east + 1e-9)) continue;
         const Boundary* boundary = &doc.BoundaryOf(i);
         Boundary shifted;
         double lx1 = x1;

@@ -1,7 +1,9 @@
-// Airspaces at the size of a large region: 2,000 airspaces of 50 segments
-// each (100,000 segments: circles, arcs and polygons) in a temporary folder.
-// Measures loading the region and building every boundary, the containment
-// query for one position, and which airspaces a 100-leg route enters.
+// Airspaces at the size of a large region: 2,000 airspaces (circles, arcs
+// and polygons). A segment file counts its records in 16 bits, so the region
+// on disk holds 16 segments per airspace (32,000); building 100,000 segments
+// (50 per airspace) is measured in memory. Measures loading the region and
+// building every boundary, the containment query for one position, and which
+// airspaces a 100-leg route enters.
 
 #include <benchmark/benchmark.h>
 
@@ -17,7 +19,8 @@
 namespace {
 
 constexpr int kAirspaces = 2000;
-constexpr int kSegmentsEach = 50;
+constexpr int kSegmentsOnDisk = 16;
+constexpr int kSegmentsInMemory = 50;
 
 unsigned nextRandom(unsigned& s) {
     s = s * 1103515245u + 12345u;
@@ -29,6 +32,43 @@ double uniform(unsigned& s, double lo, double hi) { return lo + (hi - lo) * (nex
 // The region lies in 45..55 N, 0..20 E; each airspace is a ring of about
 // 0.1 to 0.4 degrees: 48 rhumb and great-circle lines and two arcs, or a
 // circle and 49 point segments.
+void fillRegion(CAirspaceDoc& doc, int kSegmentsEach) {
+    unsigned seed = 7;
+    for (int i = 0; i < kAirspaces; ++i) {
+        CAirspace a;
+        a.m_szIdent = CAirspace::MakeIdent("ED", i);
+        a.m_szName = "Bench";
+        doc.m_Airspaces.push_back(a);
+        const double clat = uniform(seed, 45.5, 54.5);
+        const double clon = uniform(seed, 0.5, 19.5);
+        const double r = uniform(seed, 0.05, 0.2);
+        for (int k = 0; k < kSegmentsEach; ++k) {
+            CAirspaceSegment s;
+            s.m_szIdent = a.m_szIdent;
+            s.m_lNumber = k + 1;
+            if (i % 4 == 0) {
+                s.m_byShape = k == 0 ? SEG_CIRCLE : SEG_POINT;
+                s.m_dCentreLat = clat;
+                s.m_dCentreLon = clon;
+                s.m_dRadius = r * 60.0;
+            } else {
+                const double b1 = 2 * 3.1415926 * k / kSegmentsEach;
+                const double b2 = 2 * 3.1415926 * (k + 1) / kSegmentsEach;
+                s.m_byShape = k == 10 || k == 30 ? SEG_CW_ARC : (k % 2 ? SEG_RHUMB : SEG_GREAT_CIRCLE);
+                s.m_dStartLat = clat + r * std::cos(b1);
+                s.m_dStartLon = clon + r * std::sin(b1);
+                s.m_dEndLat = clat + r * std::cos(b2);
+                s.m_dEndLon = clon + r * std::sin(b2);
+                s.m_dCentreLat = clat;
+                s.m_dCentreLon = clon;
+                s.m_dRadius = r * 60.0;
+            }
+            doc.m_Segments.m_Segments.push_back(s);
+        }
+    }
+    doc.m_Segments.Touch();
+}
+
 struct Region {
     std::string dir;
     std::string spa;
@@ -37,39 +77,7 @@ struct Region {
         std::filesystem::create_directories(dir);
         spa = dir + "/Bench.spa";
         CAirspaceDoc doc;
-        unsigned seed = 7;
-        for (int i = 0; i < kAirspaces; ++i) {
-            CAirspace a;
-            a.m_szIdent = CAirspace::MakeIdent("ED", i);
-            a.m_szName = "Bench";
-            doc.m_Airspaces.push_back(a);
-            const double clat = uniform(seed, 45.5, 54.5);
-            const double clon = uniform(seed, 0.5, 19.5);
-            const double r = uniform(seed, 0.05, 0.2);
-            for (int k = 0; k < kSegmentsEach; ++k) {
-                CAirspaceSegment s;
-                s.m_szIdent = a.m_szIdent;
-                s.m_lNumber = k + 1;
-                if (i % 4 == 0) {
-                    s.m_byShape = k == 0 ? SEG_CIRCLE : SEG_POINT;
-                    s.m_dCentreLat = clat;
-                    s.m_dCentreLon = clon;
-                    s.m_dRadius = r * 60.0;
-                } else {
-                    const double b1 = 2 * 3.1415926 * k / kSegmentsEach;
-                    const double b2 = 2 * 3.1415926 * (k + 1) / kSegmentsEach;
-                    s.m_byShape = k == 10 || k == 30 ? SEG_CW_ARC : (k % 2 ? SEG_RHUMB : SEG_GREAT_CIRCLE);
-                    s.m_dStartLat = clat + r * std::cos(b1);
-                    s.m_dStartLon = clon + r * std::sin(b1);
-                    s.m_dEndLat = clat + r * std::cos(b2);
-                    s.m_dEndLon = clon + r * std::sin(b2);
-                    s.m_dCentreLat = clat;
-                    s.m_dCentreLon = clon;
-                    s.m_dRadius = r * 60.0;
-                }
-                doc.m_Segments.m_Segments.push_back(s);
-            }
-        }
+        fillRegion(doc, kSegmentsOnDisk);
         doc.RebuildFromSegments();
         if (!doc.SaveAs(spa)) std::abort();
     }
@@ -92,6 +100,19 @@ void BM_LoadRegionAndBuildBoundaries(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadRegionAndBuildBoundaries)->Unit(benchmark::kMillisecond);
+
+// 100,000 segments: ranges, turning senses, boxes and every boundary.
+void BM_Rebuild100000Segments(benchmark::State& state) {
+    CAirspaceDoc doc;
+    fillRegion(doc, kSegmentsInMemory);
+    for (auto _ : state) {
+        doc.m_Segments.Touch();
+        doc.RebuildFromSegments();
+        benchmark::DoNotOptimize(doc.m_dNorth);
+    }
+    state.counters["segments"] = static_cast<double>(doc.m_Segments.GetCount());
+}
+BENCHMARK(BM_Rebuild100000Segments)->Unit(benchmark::kMillisecond);
 
 void BM_NextAirspaceAt(benchmark::State& state) {
     CAirspaceDoc doc;

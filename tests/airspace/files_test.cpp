@@ -142,6 +142,20 @@ TEST(AirspaceFile, DamagedFilesAreReportedAndNeverSavedOver) {
     EXPECT_TRUE(prompt.Shown().empty());
 }
 
+TEST(AirspaceFile, MoreRecordsThanTheCountHoldsAreRefusedNotWrapped) {
+    TempDir dir;
+    ScriptedPrompt prompt;
+    CAirspaceDoc doc;
+    doc.SetPrompt(prompt);
+    addCircle(doc, "ED00001", 50, 8, 5);
+    doc.m_Segments.m_Segments.resize(32768, doc.m_Segments.m_Segments[0]);
+    EXPECT_FALSE(doc.SaveAs(dir.file("Big.spa")));
+    EXPECT_FALSE(fileExists(dir.file("Big.seg")));
+    ASSERT_EQ(prompt.Shown().size(), 1u);
+    EXPECT_EQ(prompt.Shown()[0].kind, MessageKind::Error);
+    EXPECT_EQ(doc.m_Segments.AddSegment(doc.m_Segments.m_Segments[0]), -1);
+}
+
 TEST(AirspaceFile, SaveQuestionNoDropsTheChanges) {
     TempDir dir;
     CAirspaceDoc doc;

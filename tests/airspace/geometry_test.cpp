@@ -214,7 +214,11 @@ TEST(AirspaceContainment, BoxEdgesAndBoundary) {
     EXPECT_TRUE(doc.HoldsPoint(0, 50.5, 8.0 + 1e-5));
     // A hidden airspace holds nothing.
     doc.m_Airspaces[0].m_byFlags = 0;
+    doc.RecordsChanged();
     EXPECT_FALSE(doc.HoldsPoint(0, 50.5, 8.5));
+    CAirspace found;
+    int index = 0;
+    EXPECT_FALSE(doc.NextAirspaceAt(50.5, 8.5, found, index));
 }
 
 // Brute-force crossing count along +y (the builder's test counts along +x).
