@@ -142,6 +142,10 @@ constexpr long kMaxGridCells = 400;
 
 int64_t cellKey(long latCell, long lonCell) { return latCell * 1000 + lonCell; }
 
+// Cells are taken only of values in range (boxes and rectangles read from a
+// file may hold anything).
+bool gridRange(double v) { return std::isfinite(v) && v >= -1000.0 && v <= 1000.0; }
+
 long cellOf(double v) { return static_cast<long>(std::floor(v)); }
 
 }  // namespace
@@ -418,6 +422,10 @@ std::vector<int> CAirspaceDoc::Candidates(double north, double west, double sout
         for (int i = 0; i < static_cast<int>(boxes.size()); ++i) {
             const AirspaceBox& b = boxes[static_cast<size_t>(i)];
             if (b.north == AS_NOPOS || b.west == AS_NOPOS) continue;  // touches nothing
+            if (!gridRange(b.north) || !gridRange(b.south) || !gridRange(b.west) || !gridRange(b.east)) {
+                c.everywhere.push_back(i);
+                continue;
+            }
             const long cells = (cellOf(b.north) - cellOf(b.south) + 1) * (cellOf(b.east) - cellOf(b.west) + 1);
             if ((b.flags & AS_DATELINE) || !(cells > 0 && cells <= kMaxGridCells) || b.east > 180.0 || b.west < -180.0) {
                 c.everywhere.push_back(i);
@@ -429,7 +437,7 @@ std::vector<int> CAirspaceDoc::Candidates(double north, double west, double sout
         c.gridBuilt = true;
     }
     std::vector<int> result = c.everywhere;
-    const bool usable = std::isfinite(north) && std::isfinite(south) && std::isfinite(west) && std::isfinite(east) &&
+    const bool usable = gridRange(north) && gridRange(south) && gridRange(west) && gridRange(east) &&
                         west >= -180.0 && east <= 180.0 && north >= south && east >= west &&
                         (cellOf(north) - cellOf(south) + 1) * (cellOf(east) - cellOf(west) + 1) <= kMaxGridCells;
     if (!usable) {
