@@ -129,7 +129,9 @@ def austria():
 
 def switzerland():
     p = lambda b: destination(LSZH, b, 7.0)
-    zrh = [seg(CCW_ARC, p(45), p(225), LSZH, 7.0), seg(RHUMB, p(225), p(315)), seg(RHUMB, p(315), p(45))]
+    # The arc runs counter-clockwise over the north-west half; two rhumb
+    # lines close the south-east half.
+    zrh = [seg(CCW_ARC, p(45), p(225), LSZH, 7.0), seg(RHUMB, p(225), p(135)), seg(RHUMB, p(135), p(45))]
     return "LS", [
         airspace(1, "CTR ZUERICH", CTR, "D", 0, 2500, 118.100, zrh),
         airspace(2, "CTR GENF", CTR, "D", 0, 2500, 118.700, [seg(CIRCLE, centre=LSGG, radius=7.0)]),
