@@ -39,6 +39,9 @@ struct AppHooks {
     std::function<void(CDocumentSet&)> loadLocations;
     // Only for a new settings file: the airspace regions of the active regions.
     std::function<void(CDocumentSet&)> initAirspaceRegions;
+    // Only for an existing settings file: the airspace regions' paths
+    // repaired and their active flags taken from the location regions.
+    std::function<void(CDocumentSet&)> refreshAirspaceRegions;
     // The path of each document is set before its hook runs.
     std::function<void(CDocumentSet&)> openAircraft;
     std::function<void(CDocumentSet&)> openElevGrid;

@@ -43,6 +43,7 @@ void LoadStartupData(CDocumentSet& documents, const AppHooks& hooks) {
     documents.Loc().SetPathName(settings.GetRegionPath());
     if (hooks.loadLocations) hooks.loadLocations(documents);
     if (newSettings && hooks.initAirspaceRegions) hooks.initAirspaceRegions(documents);
+    if (!newSettings && hooks.refreshAirspaceRegions) hooks.refreshAirspaceRegions(documents);
 
     documents.Plane().SetPathName(settings.GetPlanesPath());
     if (hooks.openAircraft) hooks.openAircraft(documents);

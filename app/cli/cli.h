@@ -39,3 +39,7 @@ int CmdLog(const Args& args);
 int CmdUpdate(const Args& args);
 // GPS.
 int CmdNmea(const Args& args);
+// Airspaces (cmd_airspace.cpp).
+int CmdAirspaces(const Args& args);
+int CmdAirspace(const Args& args);
+int CmdAirspaceAt(const Args& args);

@@ -61,6 +61,15 @@ const char* kHelp =
     "                         UTC BREITE LÄNGE HÖHE_FT GS_KT KURS STATUS (Tabulator, fehlender Wert \"-\"),\n"
     "                         am Ende die Zahl der Sätze mit richtiger Prüfsumme, der Positionen, der\n"
     "                         Prüfsummenfehler und der übersprungenen Bruchstücke\n"
+    "  airspaces [REGION]     die Lufträume einer Region (Vorgabe: alle aktiven), einer je Zeile:\n"
+    "                         KENNUNG TYP KLASSE UNTERGRENZE OBERGRENZE PUNKTE NORD WEST SÜD OST NAME\n"
+    "  airspaces --route DATEI.way\n"
+    "                         je Teilstrecke die Lufträume, die sie durchfliegt, mit Ein- und\n"
+    "                         Austrittsentfernung (NM) vom Anfang der Teilstrecke\n"
+    "  airspace KENNUNG [--region NAME]\n"
+    "                         Felder, Segmente und Grenzpunkte (BREITE LÄNGE) eines Luftraumes\n"
+    "  airspace-at POS [HÖHE_FT]\n"
+    "                         die Lufträume der aktiven Regionen an POS (und in dieser Höhe)\n"
     "  --help                 diese Übersicht\n";
 
 std::string& invocationDir() {
@@ -118,6 +127,10 @@ int main(int argc, char** argv) {
         {"log", CmdLog},
         {"update", CmdUpdate},
         {"nmea", CmdNmea},
+        // Airspaces.
+        {"airspaces", CmdAirspaces},
+        {"airspace", CmdAirspace},
+        {"airspace-at", CmdAirspaceAt},
     };
     const auto it = commands.find(command);
     if (it == commands.end()) {

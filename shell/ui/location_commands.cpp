@@ -1,5 +1,6 @@
 #include "shell/ui/location_commands.h"
 
+#include "shell/airspace_startup.h"
 #include "shell/document_set.h"
 #include "shell/ui/command_registry.h"
 #include "shell/ui/main_frame.h"
@@ -57,6 +58,8 @@ void RegisterLocationCommands(CMainFrame& frame, CDocumentSet& documents) {
     theCommands().Register(ID_LOC_ACTIVATE, [&frame, &documents] {
         CRegionsDialog dialog(documents.Init().QuickFind(), &frame);
         dialog.SetPrompt(thePrompt());
+        // The airspace regions follow the active location regions.
+        dialog.SetActivationObserver([&documents](const CRegionList&) { UpdateAirspaceActiveFlags(documents.Init()); });
         if (dialog.exec() == QDialog::Accepted) repaint(frame);
     });
     theCommands().Register(ID_LOC_UPDATE, [&frame, &documents] {

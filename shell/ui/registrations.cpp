@@ -9,6 +9,8 @@
 #include "aircraft/plane_doc.h"
 #include "aircraft/ui/load_dialog.h"
 #include "shell/ui/plane_commands.h"
+#include "shell/airspace_startup.h"
+#include "shell/ui/airspace_commands.h"
 #include "shell/app_hooks.h"
 #include "shell/app_views.h"
 #include "core/calc_doc.h"
@@ -69,6 +71,9 @@ void InstallStartupHooks(AppHooks& hooks) {
     hooks.loadLocations = [](CDocumentSet& d) { LoadLocationDatabase(d.Init(), d.Loc()); };
     hooks.openAircraft = [](CDocumentSet& d) { d.Plane().OnOpenDocument(d.Plane().GetPathName()); };
     hooks.chooseHomeAirfield = [](CDocumentSet& d) { return ChooseHomeAirfield(d.Init()); };
+    // Airspace regions.
+    hooks.initAirspaceRegions = [](CDocumentSet& d) { InitAirspaceRegions(d.Init()); };
+    hooks.refreshAirspaceRegions = [](CDocumentSet& d) { RefreshAirspaceRegions(d.Init()); };
     InstallRouteHooks(hooks, ProgramRoute());
 }
 
@@ -94,6 +99,7 @@ void RegisterAllCommands(CMainFrame& frame, CDocumentSet& documents) {
     RegisterAircraftDialogCommands(frame, documents);
     RegisterLoadCommands(frame, documents);
     RegisterLocationCommands(frame, documents);
+    RegisterAirspaceCommands(frame, documents);
 
     // Location database commands that need no dialog of their own.
     CLocDoc& locations = documents.Loc();
