@@ -34,3 +34,16 @@ int CmdPlane(const Args& args);
 int CmdPlanesMake(const Args& args);
 int CmdRoute(const Args& args);
 int CmdLog(const Args& args);
+
+// Tracks, KML, GCAS and GPX.
+class CTrackDoc;
+class CWayDoc;
+// Reads a track without asking (an old version is converted in memory) or
+// a route without asking or writing; false after the reason was shown.
+bool ReadTrackForTool(const std::string& path, CTrackDoc& track);
+bool ReadRouteForTool(const std::string& path, CWayDoc& route);
+int CmdTrack(const Args& args);
+int CmdKml(const Args& args);
+int CmdGcas(const Args& args);
+int CmdGpx(const Args& args);
+int CmdGpxImport(const Args& args);

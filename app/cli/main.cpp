@@ -47,6 +47,16 @@ const char* kHelp =
     "  log DATEI.way [--plane NAME] [--tas KT] [--wind HÖHE=RICHTUNG/STÄRKE]... [--csv] [--pdf DATEI.pdf]\n"
     "      [--fuel [--load sitz1=KG,gepaeck1=KG,tank1=PROZENT|tanks=max]...]\n"
     "                         Flugdurchführungsplan einer Flugstrecke als Text, CSV oder PDF\n"
+    "  track DATEI.trk        Kopf und Punkte einer Aufzeichnung (Version 1 wird nur im Speicher umgewandelt)\n"
+    "  kml STRECKE.way|AUFZEICHNUNG.trk AUSGABE.kml\n"
+    "                         Flugstrecke oder Aufzeichnung als KML-Datei (Höhen in Metern)\n"
+    "  gcas STRECKE.way AUSGABE.xml\n"
+    "                         Flugstrecke als XML-Datei für GCAS\n"
+    "  gpx STRECKE.way|AUFZEICHNUNG.trk AUSGABE.gpx\n"
+    "                         Flugstrecke oder Aufzeichnung als GPX-1.1-Datei\n"
+    "  gpx-import EINGABE.gpx AUSGABE.way\n"
+    "                         Flugstrecke aus einer GPX-Route (oder ihren Wegpunkten); Punkte mit gleicher\n"
+    "                         Kennung im Umkreis von 0,1 NM werden aus der Ortsdatenbank genommen\n"
     "  --help                 diese Übersicht\n";
 
 std::string& invocationDir() {
@@ -102,6 +112,11 @@ int main(int argc, char** argv) {
         {"near", CmdNear},
         {"route", CmdRoute},
         {"log", CmdLog},
+        {"track", CmdTrack},
+        {"kml", CmdKml},
+        {"gcas", CmdGcas},
+        {"gpx", CmdGpx},
+        {"gpx-import", CmdGpxImport},
     };
     const auto it = commands.find(command);
     if (it == commands.end()) {
