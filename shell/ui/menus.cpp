@@ -45,9 +45,9 @@ const std::vector<CommandText> kCommands = {
     {32783, "&Voreinstellungen...", "Ändert die Einstellungen der Moving Map.\nMoving Map - Voreinstellungen", nullptr, false},
 
     // ---- GPX exchange of routes and tracks
-    {33320, "Exportieren als &GPX...", "Speichert die Flugstrecke als GPX-Datei.\nFlugstrecke als GPX", nullptr, false},
+    {33320, "Exportieren als G&PX...", "Speichert die Flugstrecke als GPX-Datei.\nFlugstrecke als GPX", nullptr, false},
     {33321, "Importieren aus GPX...", "Liest eine Flugstrecke aus einer GPX-Datei.\nImportieren aus GPX", nullptr, false},
-    {33322, "Exportieren als &GPX...", "Speichert die Aufzeichnung als GPX-Datei.\nAufzeichnung als GPX", nullptr, false},
+    {33322, "Exportieren als G&PX...", "Speichert die Aufzeichnung als GPX-Datei.\nAufzeichnung als GPX", nullptr, false},
 
     // ---- aircraft and load
     {32790, "Be&ladung...", "Gibt die Beladung des Flugzeuges ein.\nBeladung", nullptr, false},
