@@ -121,6 +121,8 @@ std::string GpxTrackText(const CTrackDoc& track) {
     long long dayStart = date ? *date : 0;
     int previousSeconds = -1;
     bool segmentHasPoints = false;
+    long long formattedDay = -1;
+    std::string dayText;
     for (int i = 0; i < n; ++i) {
         const CTrackPoint& p = track.PointAt(i);
         // A step back in time of more than half a day passes midnight.
@@ -140,11 +142,23 @@ std::string GpxTrackText(const CTrackDoc& track) {
             out += "</ele>";
         }
         if (date) {
-            const std::tm t = UtcFromSeconds(dayStart + seconds);
-            char buffer[64];
-            std::snprintf(buffer, sizeof buffer, "<time>%04d-%02d-%02dT%02d:%02d:%02dZ</time>", t.tm_year + 1900,
-                          t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
-            out += buffer;
+            // The date changes at most once a day: it is formatted then.
+            if (dayStart != formattedDay) {
+                const std::tm t = UtcFromSeconds(dayStart);
+                char buffer[64];
+                std::snprintf(buffer, sizeof buffer, "<time>%04d-%02d-%02dT", t.tm_year + 1900, t.tm_mon + 1,
+                              t.tm_mday);
+                dayText = buffer;
+                formattedDay = dayStart;
+            }
+            out += dayText;
+            const int clock[3] = {seconds / 3600 % 24, seconds / 60 % 60, seconds % 60};
+            for (int k = 0; k < 3; ++k) {
+                out += static_cast<char>('0' + clock[k] / 10);
+                out += static_cast<char>('0' + clock[k] % 10);
+                out += k < 2 ? ':' : 'Z';
+            }
+            out += "</time>";
         }
         if (const auto speed = p.GetSpeed()) {
             out += "<extensions><gpxtpx:TrackPointExtension><gpxtpx:speed>";
