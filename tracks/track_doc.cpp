@@ -12,6 +12,7 @@
 #include "platform/numtext.h"
 #include "platform/paths.h"
 #include "platform/prompt.h"
+#include "platform/rounding.h"
 #include "platform/string_table.h"
 
 namespace {
@@ -65,6 +66,10 @@ void CTrackDoc::SetUnits(int16_t altitudeUnit, int16_t speedUnit, int16_t distan
     m_nAltitudeUnit = altitudeUnit;
     m_nSpeedUnit = speedUnit;
     m_nDistanceUnit = distanceUnit;
+}
+
+int32_t CTrackDoc::ToTrackAltitude(double value, int unit) const {
+    return clampTo<int32_t>(floorHalf(ConvertLength(value, unit, m_nAltitudeUnit)));
 }
 
 void CTrackDoc::SetNameAndPath(const std::string& name) {

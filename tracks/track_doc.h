@@ -70,6 +70,10 @@ public:
     int16_t SpeedUnit() const { return m_nSpeedUnit; }
     int16_t DistanceUnit() const { return m_nDistanceUnit; }
     const std::string& HeaderText() const { return m_strHeader; }
+    // An altitude given in `unit` (metres from a GGA sentence, say) in the
+    // track's altitude unit, rounded to whole units: the points keep one
+    // unit whatever the receiver sends.
+    int32_t ToTrackAltitude(double value, int unit) const;
 
     bool IsConverted() const { return m_bConverted; }
     bool GetTraceRequest() const { return m_bTrace; }

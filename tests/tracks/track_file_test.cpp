@@ -286,6 +286,14 @@ TEST_F(TrackFile, FailedSaveKeepsThePreviousFile) {
     EXPECT_EQ(prompt.Shown().back().kind, MessageKind::Error);
 }
 
+TEST_F(TrackFile, AltitudesInMetresTakeTheTrackUnit) {
+    EXPECT_EQ(track.ToTrackAltitude(304.8, DIM_METER), 1000);
+    EXPECT_EQ(track.ToTrackAltitude(-12.0, DIM_METER), -39);
+    track.SetUnits(DIM_METER, DIM_KMH, DIM_METER);
+    EXPECT_EQ(track.ToTrackAltitude(1000.0, DIM_FEET), 305);
+    EXPECT_EQ(track.ToTrackAltitude(512.4, DIM_METER), 512);
+}
+
 TEST_F(TrackFile, NamesPointsAndTimeWindows) {
     track.SetNameFromDate(1172750400);  // 1 March 2007 12:00 UTC
     EXPECT_EQ(track.GetTitle(), "20070301");
