@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
+#include <cerrno>
+
 #include "core/units.h"
+#include "platform/atomic_file.h"
 #include "maps/color_doc.h"
 #include "platform/paths.h"
 #include "platform/scripted_prompt.h"
@@ -210,6 +214,31 @@ TEST_F(Export, GpxRouteReadsBackWithTheSamePointsAndNames) {
     EXPECT_EQ(back->points[1].name, "Punkt <1> & so");
     EXPECT_NEAR(back->points[1].lon, -9.5, 1e-7);
     EXPECT_FALSE(back->points[1].elevation);
+}
+
+TEST_F(Export, AFailedWriteIsReportedAndKeepsTheOldFile) {
+    CTrackDoc track;
+    track.SetTitle("20070301.trk");
+    track.AppendPoint(trackPoint(47.5, 8.25, 1000, 12, 0, 0));
+    CWayDoc route;
+    route.Append(CWayPoint(location("EDDM", "MUENCHEN", WP_AIRPORT, 48, 11, 0)));
+    const std::vector<std::pair<const char*, std::function<bool(const std::string&)>>> writers = {
+        {"kml", [&](const std::string& p) { return WriteTrackKml(track, colours, p, prompt); }},
+        {"gpx", [&](const std::string& p) { return WriteTrackGpx(track, p, prompt); }},
+        {"xml", [&](const std::string& p) { return WriteGcas(route, p, prompt); }},
+    };
+    for (const auto& [ext, write] : writers) {
+        SCOPED_TRACE(ext);
+        const std::string path = dir.file(std::string("old.") + ext);
+        writeFileText(path, "alt");
+        prompt.Clear();
+        AtomicFile::InjectFailure(ENOSPC);
+        EXPECT_FALSE(write(path));
+        AtomicFile::InjectFailure(0);
+        EXPECT_EQ(readText(path), "alt");
+        ASSERT_FALSE(prompt.Shown().empty());
+        EXPECT_EQ(prompt.Shown().back().kind, MessageKind::Error);
+    }
 }
 
 TEST(ExportNames, RouteAndTrackDefaults) {
