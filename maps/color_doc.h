@@ -4,6 +4,7 @@
 // Part of them is stored in the settings file.
 
 #include <cstdint>
+#include <string>
 
 #include "platform/canvas.h"
 #include "platform/document.h"
@@ -41,4 +42,11 @@ public:
 
     // 17 values of four bytes; the relief switches come flight before sea.
     void Serialize(CArchive& ar);
+
+    // The route colour of scanned maps as KML writes it: alpha (always ff),
+    // blue, green, red in lower-case hexadecimal ("ff00ffff").
+    std::string GetKmlColour() const;
+    // Half the route width of scanned maps ("5.00"), or "1" for widths of 2
+    // and less.
+    std::string GetKmlWidth() const;
 };

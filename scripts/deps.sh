@@ -9,6 +9,7 @@ NAVORA_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-translations-l10n libusb-1.0-0-dev
   fonts-liberation2 poppler-utils locales
+  libxml2-dev libxml2-utils
 )
 
 # What scripts/fuzz.sh needs besides: clang with libFuzzer and the sanitizer

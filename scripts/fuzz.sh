@@ -94,6 +94,8 @@ seed_dir() {  # target -> folder of its seeds
       for f in demo/src/*.txt; do head -n 20 "$f" > "$s/demo-$(basename "$f")"; done ;;
     airspace_spa) for f in demo/Airspaces/*.spa; do cp "$f" "$s/demo-$(basename "$f")"; done ;;
     airspace_seg) for f in demo/Airspaces/*.seg; do cp "$f" "$s/demo-$(basename "$f")"; done ;;
+    track_file) cp tests/data/tracks/*.trk "$s"/ ;;
+    gpx_import) cp tests/data/tracks/*.gpx "$s"/ ;;
   esac
   # Inputs that once failed stay seeds (and test fixtures) for good.
   if [ -d "tests/data/fuzz/$t" ]; then

@@ -35,7 +35,9 @@ CDocumentSet::CDocumentSet(const std::string& programDirectory) {
     met_ = std::make_unique<CMetDoc>();
     met_->SetPrompt(CurrentPrompt());
     SetMetDoc(met_.get());
-    track_ = std::make_unique<CDocument>();
+    track_ = std::make_unique<CTrackDoc>();
+    track_->SetPrompt(CurrentPrompt());
+    track_->SetSaveSignal([this] { return init_->GetSignalOnSave(); });
     flightPlan_ = std::make_unique<CDocument>();
     flightPlan_->SetPathName(init_->GetProgramDir() + kFlightPlanFile);
     scanMap_ = std::make_unique<CDocument>();

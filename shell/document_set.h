@@ -15,6 +15,7 @@
 #include "shell/init_doc.h"
 #include "locations/loc_doc.h"
 #include "platform/document.h"
+#include "tracks/track_doc.h"
 #include "views/view_documents.h"
 
 class CWayDoc;
@@ -44,7 +45,7 @@ public:
     // Kind 1: sea colours, kind 2: flight colours.
     CDocument& ElevColor(int kind) { return kind == 2 ? *flightColor_ : *seaColor_; }
     CMetDoc& Met() { return *met_; }
-    CDocument& Track() { return *track_; }
+    CTrackDoc& Track() { return *track_; }
     CDocument& FlightPlan() { return *flightPlan_; }
     CDocument& ScanMap() { return *scanMap_; }
 
@@ -72,7 +73,7 @@ private:
     std::unique_ptr<CDocument> seaColor_;
     std::unique_ptr<CDocument> flightColor_;
     std::unique_ptr<CMetDoc> met_;
-    std::unique_ptr<CDocument> track_;
+    std::unique_ptr<CTrackDoc> track_;
     std::unique_ptr<CDocument> flightPlan_;
     std::unique_ptr<CDocument> scanMap_;
     bool published_ = false;

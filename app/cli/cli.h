@@ -43,3 +43,15 @@ int CmdNmea(const Args& args);
 int CmdAirspaces(const Args& args);
 int CmdAirspace(const Args& args);
 int CmdAirspaceAt(const Args& args);
+// Tracks, KML, GCAS and GPX.
+class CTrackDoc;
+class CWayDoc;
+// Reads a track without asking (an old version is converted in memory) or
+// a route without asking or writing; false after the reason was shown.
+bool ReadTrackForTool(const std::string& path, CTrackDoc& track);
+bool ReadRouteForTool(const std::string& path, CWayDoc& route);
+int CmdTrack(const Args& args);
+int CmdKml(const Args& args);
+int CmdGcas(const Args& args);
+int CmdGpx(const Args& args);
+int CmdGpxImport(const Args& args);

@@ -70,6 +70,16 @@ const char* kHelp =
     "                         Felder, Segmente und Grenzpunkte (BREITE LÄNGE) eines Luftraumes\n"
     "  airspace-at POS [HÖHE_FT]\n"
     "                         die Lufträume der aktiven Regionen an POS (und in dieser Höhe)\n"
+    "  track DATEI.trk        Kopf und Punkte einer Aufzeichnung (Version 1 wird nur im Speicher umgewandelt)\n"
+    "  kml STRECKE.way|AUFZEICHNUNG.trk AUSGABE.kml\n"
+    "                         Flugstrecke oder Aufzeichnung als KML-Datei (Höhen in Metern)\n"
+    "  gcas STRECKE.way AUSGABE.xml\n"
+    "                         Flugstrecke als XML-Datei für GCAS\n"
+    "  gpx STRECKE.way|AUFZEICHNUNG.trk AUSGABE.gpx\n"
+    "                         Flugstrecke oder Aufzeichnung als GPX-1.1-Datei\n"
+    "  gpx-import EINGABE.gpx AUSGABE.way\n"
+    "                         Flugstrecke aus einer GPX-Route (oder ihren Wegpunkten); Punkte mit gleicher\n"
+    "                         Kennung im Umkreis von 0,1 NM werden aus der Ortsdatenbank genommen\n"
     "  --help                 diese Übersicht\n";
 
 std::string& invocationDir() {
@@ -131,6 +141,11 @@ int main(int argc, char** argv) {
         {"airspaces", CmdAirspaces},
         {"airspace", CmdAirspace},
         {"airspace-at", CmdAirspaceAt},
+        {"track", CmdTrack},
+        {"kml", CmdKml},
+        {"gcas", CmdGcas},
+        {"gpx", CmdGpx},
+        {"gpx-import", CmdGpxImport},
     };
     const auto it = commands.find(command);
     if (it == commands.end()) {

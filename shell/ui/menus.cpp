@@ -44,6 +44,11 @@ const std::vector<CommandText> kCommands = {
     {32782, "&Flugschreiber...\tStrg+A", "Zeichnet den Flug mit einem NMEA-Empfänger auf.\nFlugschreiber", "Ctrl+A", false},
     {32783, "&Voreinstellungen...", "Ändert die Einstellungen der Moving Map.\nMoving Map - Voreinstellungen", nullptr, false},
 
+    // ---- GPX exchange of routes and tracks
+    {33320, "Exportieren als G&PX...", "Speichert die Flugstrecke als GPX-Datei.\nFlugstrecke als GPX", nullptr, false},
+    {33321, "Importieren aus GPX...", "Liest eine Flugstrecke aus einer GPX-Datei.\nImportieren aus GPX", nullptr, false},
+    {33322, "Exportieren als G&PX...", "Speichert die Aufzeichnung als GPX-Datei.\nAufzeichnung als GPX", nullptr, false},
+
     // ---- aircraft and load
     {32790, "Be&ladung...", "Gibt die Beladung des Flugzeuges ein.\nBeladung", nullptr, false},
     {32791, "&Bearbeiten...", "Bearbeitet die Flugzeugdatenbank.\nFlugzeugdatenbank", nullptr, false},
@@ -161,11 +166,12 @@ std::vector<MenuItem> buildMenuBar() {
         sub("Flug&strecke", {cmd(32771),
                              sub("Be&rechnen", {cmd(32792), cmd(32793), cmd(32794), cmd(32795), cmd(32796),
                                                 cmd(32797), sep(), cmd(32798)}),
-                             sep(), cmd(32772), cmd(32773), sep(), cmd(32776), cmd(32775)}),
+                             sep(), cmd(32772), cmd(32773), sep(), cmd(32776), cmd(32775),
+                             cmd(33320), cmd(33321)}),
         sub("&Flugzeuge", {cmd(32791), cmd(32790), sep(), special(MenuItem::Kind::Aircraft)}),
         sub("&Ortsdaten", {cmd(32828), cmd(32830), cmd(32829), sep(), cmd(32831), cmd(32832), cmd(32833),
                            sep(), cmd(32837), cmd(32838), sep(), cmd(32834), cmd(32835), cmd(32836)}),
-        sub("&Aufzeichnung", {cmd(32777), cmd(32778), cmd(32779), cmd(32774), cmd(32780), sep(), cmd(32781),
+        sub("&Aufzeichnung", {cmd(32777), cmd(32778), cmd(32779), cmd(32774), cmd(32780), cmd(33322), sep(), cmd(32781),
                               cmd(32782), cmd(32783)}),
         sub("&Verschiedenes",
             {cmd(32920), cmd(32921), cmd(32922), cmd(32923), cmd(32924), sep(), cmd(32925), cmd(32926)}),

@@ -17,6 +17,7 @@
 #include "shell/document_set.h"
 #include "shell/ui/main_frame.h"
 #include "shell/ui/settings_dialog_commands.h"
+#include "shell/ui/track_commands.h"
 #include "core/units.h"
 #include "locations/loc_startup.h"
 #include "shell/ui/location_commands.h"
@@ -100,6 +101,7 @@ void RegisterAllCommands(CMainFrame& frame, CDocumentSet& documents) {
     RegisterLoadCommands(frame, documents);
     RegisterLocationCommands(frame, documents);
     RegisterAirspaceCommands(frame, documents);
+    RegisterTrackCommands(frame, documents, ProgramRoute());
 
     // Location database commands that need no dialog of their own.
     CLocDoc& locations = documents.Loc();
