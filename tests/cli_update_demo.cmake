@@ -1,11 +1,12 @@
 # The database update from the demo update folder: a user point imported into
-# a copy of the demo regions survives it, and the user's file stays as
-# Germany.old.
+# a copy of the demo regions and the user-defined airspace of the demo's
+# Germany airspaces survive it, and the user's file stays as Germany.old.
 #   cmake -DCLI=<navora-cli> -DSOURCE_DIR=<repository> -DWORK=<folder> -P cli_update_demo.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 file(GLOB regions ${SOURCE_DIR}/demo/*.krd)
 file(COPY ${regions} DESTINATION ${WORK})
+file(COPY ${SOURCE_DIR}/demo/Airspaces DESTINATION ${WORK})
 execute_process(COMMAND ${CLI} --dir ${WORK} import ${SOURCE_DIR}/demo/update/Eigene-Orte.txt RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the user point could not be imported")
@@ -17,7 +18,7 @@ message("${out}${err}")
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the update failed: ${rc}")
 endif()
-if(NOT out MATCHES "^Germany: ersetzt, [0-9]+ eigene Orte übernommen, bisherige Datei Germany\\.old\n$")
+if(NOT out MATCHES "^Germany: ersetzt, [0-9]+ eigene Orte übernommen, bisherige Datei Germany\\.old; Luftraum ersetzt, eigene Lufträume übernommen\n$")
   message(FATAL_ERROR "unexpected report of the update")
 endif()
 file(READ ${WORK}/Germany.old old HEX)
@@ -27,6 +28,10 @@ endif()
 execute_process(COMMAND ${CLI} --dir ${WORK} region Germany RESULT_VARIABLE rc OUTPUT_VARIABLE listing)
 if(NOT rc EQUAL 0 OR NOT listing MATCHES "\tGrillhuette\t" OR NOT listing MATCHES "\tEDFE\t")
   message(FATAL_ERROR "the updated region lacks the user point or the new data")
+endif()
+execute_process(COMMAND ${CLI} --dir ${WORK} airspace ED00030 --region Germany RESULT_VARIABLE rc OUTPUT_VARIABLE listing)
+if(NOT rc EQUAL 0 OR NOT listing MATCHES "SEGELFLUGSEKTOR")
+  message(FATAL_ERROR "the user-defined airspace did not survive the update")
 endif()
 execute_process(COMMAND ${CLI} --dir ${WORK} update ${WORK}/missing RESULT_VARIABLE rc ERROR_VARIABLE err)
 if(rc EQUAL 0 OR NOT err MATCHES "Diskette mit den neuen Ortsdaten wurde nicht gefunden\\.")

@@ -3,6 +3,7 @@
 
 Usage:
     tools/make_demo_airspaces.py [OUTPUT_DIR]    (default: demo/Airspaces)
+    tools/make_demo_airspaces.py --update-folder demo/update
 
 No public airspace data set is packaged, so these airspaces are made up
 around the larger demo airfields. They are a DEMO, NOT FOR NAVIGATION: every
@@ -176,6 +177,14 @@ def write_region(out_dir, name, country, spaces):
 
 
 def main():
+    # --update-folder DIR: the Germany file of the demo update folder, as a
+    # data supplier would send it, without the user-defined airspace, which
+    # the database update must carry over from the user's own file.
+    if len(sys.argv) > 2 and sys.argv[1] == "--update-folder":
+        country, spaces = germany()
+        spaces = [s for s in spaces if not s["flags"] & USER]
+        write_region(sys.argv[2], "Germany", country, spaces)
+        return
     out_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "demo", "Airspaces")
     os.makedirs(out_dir, exist_ok=True)
     for name, make in (("Germany", germany), ("Austria", austria), ("Switzerland", switzerland)):
