@@ -1,0 +1,355 @@
+#include "terrain/elev_doc.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/archive.h"
+#include "core/file_reason.h"
+#include "platform/paths.h"
+#include "platform/prompt.h"
+#include "platform/rounding.h"
+#include "platform/string_table.h"
+#include "terrain/terrain_strings.h"
+
+namespace {
+
+constexpr int kLatCells = 180;
+constexpr int kLonCells = 360;
+
+int latCell(double lat) { return std::clamp(static_cast<int>(std::floor(lat)) + 90, 0, kLatCells - 1); }
+
+int lonCell(double lon) {
+    const int c = static_cast<int>(std::floor(lon)) + 180;
+    return ((c % kLonCells) + kLonCells) % kLonCells;
+}
+
+}  // namespace
+
+CElevDoc::CElevDoc() { DeleteContents(); }
+
+CElevDoc::~CElevDoc() = default;
+
+void CElevDoc::DeleteContents() {
+    m_Header = ElevFileHeader{LoadStr(kStrLevMagic), -1, 0};
+    m_Areas.clear();
+    m_Crossings.clear();
+    indexValid_ = false;
+}
+
+// ---- file -------------------------------------------------------------------------------------
+
+bool CElevDoc::OnOpenDocument(const std::string& path) {
+    DeleteContents();
+    SetPathName(path);
+    SetModifiedFlag(false);
+    m_bProtectFile = false;
+    NoteDiskState(path);
+    std::vector<CElev> areas;
+    try {
+        CArchive ar(path, CArchive::load);
+        ElevFileHeader header;
+        header.Read(ar);
+        if (header.magic != LoadStr(kStrLevMagic)) {
+            // A foreign file: no area, and the file is left alone.
+            m_bProtectFile = true;
+            return true;
+        }
+        m_Header = header;
+        const uint64_t count = (ar.GetFileLength() - ElevFileHeader::kSize) / CElev::kRecordSize;
+        areas.reserve(count);
+        for (uint64_t i = 0; i < count; ++i) {
+            CElev a;
+            a.Serialize(ar, 1);
+            areas.push_back(a);
+        }
+    } catch (const FileError& e) {
+        if (ProblemOf(e) == FileProblem::Missing) return false;
+        m_bProtectFile = true;
+        GetPrompt().Message(OpenErrorText(baseName(path), e), MessageKind::Error);
+        return false;
+    } catch (const std::exception&) {
+        m_bProtectFile = true;
+        GetPrompt().Message(FormatStr(kStrElevOpenError, baseName(path).c_str()), MessageKind::Error);
+        return false;
+    }
+    m_Areas = std::move(areas);
+    indexValid_ = false;
+    return true;
+}
+
+bool CElevDoc::OnSaveDocument(const std::string& path) {
+    const std::optional<FileLock> lock = LockForSave(*this, path);
+    if (!lock) return false;
+    if (m_bProtectFile && path == GetPathName() && fileExists(path)) {
+        if (m_Areas.empty()) {
+            SetModifiedFlag(false);
+            return true;
+        }
+        if (!copyFile(path, path + ".bak")) {
+            GetPrompt().Message(FormatStr(kStrElevSaveError, baseName(path).c_str()), MessageKind::Error);
+            return false;
+        }
+    }
+    try {
+        CArchive ar(path, CArchive::store);
+        ElevFileHeader header{LoadStr(kStrLevMagic), m_Header.selected, static_cast<int16_t>(m_Areas.size())};
+        header.Write(ar);
+        for (CElev& a : m_Areas) a.Serialize(ar);
+        ar.Close();
+    } catch (const std::exception& e) {
+        GetPrompt().Message(SaveErrorText(baseName(path), e), MessageKind::Error);
+        return false;
+    }
+    NoteDiskState(path);
+    if (path == GetPathName()) m_bProtectFile = false;
+    SetModifiedFlag(false);
+    SignalSaved();
+    return true;
+}
+
+bool CElevDoc::SaveWithQuestion() {
+    if (!IsModified()) return true;
+    if (GetPrompt().AskYesNo(FormatStr(kStrElevSaveChanges, GetTitle().c_str())) != Answer::Yes) {
+        SetModifiedFlag(false);
+        return true;
+    }
+    return OnSaveDocument(GetPathName());
+}
+
+// ---- areas ------------------------------------------------------------------------------------
+
+bool CElevDoc::GetArea(int index, CElev& area) const {
+    if (index < 0 || index >= GetCount()) return false;
+    area = m_Areas[static_cast<size_t>(index)];
+    return true;
+}
+
+void CElevDoc::SetAreas(std::vector<CElev> areas) {
+    m_Areas = std::move(areas);
+    indexValid_ = false;
+}
+
+int CElevDoc::InsertPosition(const std::vector<CElev>& areas, const CElev& area) {
+    int lo = 0, hi = static_cast<int>(areas.size());
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        // -1: the listed area comes before the new one.
+        if (areas[static_cast<size_t>(mid)].Compare(area) < 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+int CElevDoc::FindContaining(const CLatLon& point) const {
+    for (int i = 0; i < GetCount(); ++i)
+        if (m_Areas[static_cast<size_t>(i)].ComparePoint(point, true) == 0) return i;
+    return -1;
+}
+
+bool CElevDoc::FindFirstArea(const CLatLon& point, int& index) const {
+    for (int i = 0; i < GetCount(); ++i) {
+        if (m_Areas[static_cast<size_t>(i)].ComparePoint(point, true) >= 0) {
+            index = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CElevDoc::FindLastArea(const CLatLon& point, int& index) const {
+    for (int i = GetCount() - 1; i >= 0; --i) {
+        if (m_Areas[static_cast<size_t>(i)].ComparePoint(point, true) <= 0) {
+            index = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+void CElevDoc::BuildIndex() const {
+    if (indexValid_) return;
+    cells_.assign(static_cast<size_t>(kLatCells) * kLonCells, {});
+    boxes_.clear();
+    boxes_.reserve(m_Areas.size());
+    for (int i = 0; i < GetCount(); ++i) {
+        const CElev& a = m_Areas[static_cast<size_t>(i)];
+        Box b{std::min(a.North(), a.South()), std::max(a.North(), a.South()), a.West(), a.East()};
+        boxes_.push_back(b);
+        const int lonCount = std::min(kLonCells, static_cast<int>(std::floor(b.east)) - static_cast<int>(std::floor(b.west)) + 1);
+        for (int la = latCell(b.south); la <= latCell(b.north); ++la)
+            for (int k = 0; k < lonCount; ++k)
+                cells_[static_cast<size_t>(la) * kLonCells + static_cast<size_t>(lonCell(b.west + k))].push_back(i);
+    }
+    stamps_.assign(m_Areas.size(), 0);
+    stamp_ = 0;
+    indexValid_ = true;
+}
+
+bool CElevDoc::FindCandidateAreas(const CLatLon& from, const CLatLon& to, std::vector<int>& candidates) const {
+    candidates.clear();
+    const double latMin = std::min(from.m_dLat, to.m_dLat), latMax = std::max(from.m_dLat, to.m_dLat);
+    const double lonEnd = from.m_dLon + CLatLon::LonDifference(from.m_dLon, to.m_dLon);
+    const double lonMin = std::min(from.m_dLon, lonEnd), lonMax = std::max(from.m_dLon, lonEnd);
+    if (latMin == latMax && lonMin == lonMax) return false;
+    if (m_Areas.empty()) return false;
+    BuildIndex();
+    if (++stamp_ == 0) {
+        std::fill(stamps_.begin(), stamps_.end(), 0);
+        stamp_ = 1;
+    }
+    const int lonCount = std::min(kLonCells, static_cast<int>(std::floor(lonMax)) - static_cast<int>(std::floor(lonMin)) + 1);
+    for (int la = latCell(latMin); la <= latCell(latMax); ++la) {
+        for (int k = 0; k < lonCount; ++k) {
+            for (int i : cells_[static_cast<size_t>(la) * kLonCells + static_cast<size_t>(lonCell(lonMin + k))]) {
+                if (stamps_[static_cast<size_t>(i)] == stamp_) continue;
+                stamps_[static_cast<size_t>(i)] = stamp_;
+                const Box& b = boxes_[static_cast<size_t>(i)];
+                if (b.south > latMax || b.north < latMin) continue;
+                bool meets = false;
+                for (double shift : {-360.0, 0.0, 360.0})
+                    if (b.west + shift <= lonMax && b.east + shift >= lonMin) meets = true;
+                if (meets) candidates.push_back(i);
+            }
+        }
+    }
+    std::sort(candidates.begin(), candidates.end());
+    return !candidates.empty();
+}
+
+// ---- crossings --------------------------------------------------------------------------------
+
+bool CElevDoc::AddCrossing(const CLatLon& from, const CLatLon& to, int index) {
+    if (index < 0 || index >= GetCount()) return false;
+    const CElev& a = m_Areas[static_cast<size_t>(index)];
+    ElevCrossing c;
+    c.elevation = a.m_lElevation == NOVALUE_ALTITUDE ? NOVALUE_ALTITUDE
+                                                     : static_cast<int32_t>(addHalfTruncate(a.ElevationFeet()));
+    // Every point where the leg is in the area's boundary or inside it: the
+    // nearest is the entry, the farthest the exit.
+    auto note = [&](const CLatLon& p, double d) {
+        if (c.entryDistance < 0.0 || d < c.entryDistance) {
+            c.entry = p;
+            c.entryDistance = d;
+        }
+        if (c.exitDistance < 0.0 || d > c.exitDistance) {
+            c.exit = p;
+            c.exitDistance = d;
+        }
+    };
+    int found = 0;
+    const double length = from.RhumbLine(to).distance;
+    if (a.ComparePoint(from, true) == 0) {
+        note(from, 0.0);
+        ++found;
+    }
+    if (a.ComparePoint(to, true) == 0) {
+        note(to, length);
+        ++found;
+    }
+    if (found < 2) {
+        double v = 0.0;
+        if (a.CrossesNorthEdge(from, to, v)) note(CLatLon(a.North(), v), from.RhumbLine(CLatLon(a.North(), v)).distance), ++found;
+        if (a.CrossesSouthEdge(from, to, v)) note(CLatLon(a.South(), v), from.RhumbLine(CLatLon(a.South(), v)).distance), ++found;
+        if (a.CrossesWestEdge(from, to, v)) note(CLatLon(v, a.West()), from.RhumbLine(CLatLon(v, a.West())).distance), ++found;
+        const double eastLon = a.GetSouthEast().m_dLon;
+        if (a.CrossesEastEdge(from, to, v)) note(CLatLon(v, eastLon), from.RhumbLine(CLatLon(v, eastLon)).distance), ++found;
+    }
+    if (found < 2) return false;
+    auto at = std::lower_bound(m_Crossings.begin(), m_Crossings.end(), c.entryDistance,
+                               [](const ElevCrossing& x, double d) { return x.entryDistance < d; });
+    m_Crossings.insert(at, c);
+    return true;
+}
+
+int CElevDoc::AddLegCrossings(const CLatLon& from, const CLatLon& to) {
+    std::vector<int> candidates;
+    if (FindCandidateAreas(from, to, candidates))
+        for (int i : candidates) AddCrossing(from, to, i);
+    return GetCrossingCount();
+}
+
+bool CElevDoc::GetCrossing(int i, ElevCrossing& crossing) const {
+    if (i < 0 || i >= static_cast<int>(m_Crossings.size())) return false;
+    crossing = m_Crossings[static_cast<size_t>(i)];
+    return true;
+}
+
+bool CElevDoc::GetCrossing(int i, CLatLon& entry, double& entryDistance, CLatLon& exit, double& exitDistance,
+                           int32_t& elevationFt) const {
+    ElevCrossing c;
+    if (!GetCrossing(i, c)) return false;
+    entry = c.entry;
+    entryDistance = c.entryDistance;
+    exit = c.exit;
+    exitDistance = c.exitDistance;
+    elevationFt = c.elevation;
+    return true;
+}
+
+bool CElevDoc::MaxElevationOnLeg(const CLatLon& from, const CLatLon& to, int32_t& elevationFt) {
+    ClearCrossings();
+    AddLegCrossings(from, to);
+    bool any = false;
+    for (const ElevCrossing& c : m_Crossings) {
+        if (c.elevation == NOVALUE_ALTITUDE) continue;
+        if (!any || c.elevation > elevationFt) elevationFt = c.elevation;
+        any = true;
+    }
+    ClearCrossings();
+    return any;
+}
+
+int32_t CElevDoc::AltitudeAtDistance(double distance, const CLatLon& from, int32_t altFrom, const CLatLon& to,
+                                     int32_t altTo) {
+    if (altFrom == altTo) return altFrom;
+    const double length = from.RhumbLine(to).distance;
+    if (!(length > 0.0)) return NOVALUE_ALTITUDE;
+    return static_cast<int32_t>(truncateToLong((static_cast<double>(altTo) - altFrom) * distance / length + altFrom));
+}
+
+double CElevDoc::DistanceAtAltitude(double altitude, const CLatLon& from, int32_t altFrom, const CLatLon& to,
+                                    int32_t altTo) {
+    if (altFrom == altTo) return -1.0;
+    return from.RhumbLine(to).distance * (altitude - altFrom) / (static_cast<double>(altTo) - altFrom);
+}
+
+void CElevDoc::ForEachTerrainConflict(const CLatLon& from, int32_t altFrom, const CLatLon& to, int32_t altTo,
+                                      const ConflictCallback& callback, bool greatCircle) {
+    ClearCrossings();
+    AddLegCrossings(from, to);
+    auto pointAt = [&](double d) {
+        return greatCircle ? CLatLon::GreatCirclePoint(from, to, d) : CLatLon::RhumbLinePoint(from, to, d);
+    };
+    const std::vector<ElevCrossing> crossings = m_Crossings;
+    for (const ElevCrossing& c : crossings) {
+        const int32_t hE = AltitudeAtDistance(c.entryDistance, from, altFrom, to, altTo);
+        const int32_t hX = AltitudeAtDistance(c.exitDistance, from, altFrom, to, altTo);
+        if (hE == NOVALUE_ALTITUDE || hX == NOVALUE_ALTITUDE || c.elevation == NOVALUE_ALTITUDE) continue;
+        const int32_t e = c.elevation;
+        double d0 = -1.0, d1 = -1.0;
+        CLatLon p0 = c.entry, p1 = c.exit;
+        if (e < hE && e < hX) continue;
+        if (e < hE) {
+            d0 = DistanceAtAltitude(e, from, altFrom, to, altTo);
+            p0 = pointAt(d0);
+            d1 = c.exitDistance;
+        } else if (e < hX) {
+            d0 = c.entryDistance;
+            d1 = DistanceAtAltitude(e, from, altFrom, to, altTo);
+            p1 = pointAt(d1);
+        } else {
+            d0 = c.entryDistance;
+            d1 = c.exitDistance;
+        }
+        if (d0 > -1.0 && d1 > -1.0) {
+            if (greatCircle) {
+                p0 = pointAt(d0);
+                p1 = pointAt(d1);
+            }
+            callback(p0, p1, e);
+        }
+    }
+    ClearCrossings();
+}
