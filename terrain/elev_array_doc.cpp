@@ -26,9 +26,9 @@ bool sameFile(const std::string& a, const std::string& b) {
 bool equalsNoCase(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
 
 // Copies `from` into `to` unless both name the same file.
-void copyGridFile(const std::string& from, const std::string& to) {
-    if (sameFile(from, to)) return;
-    copyFile(from, to);
+bool copyGridFile(const std::string& from, const std::string& to) {
+    if (sameFile(from, to)) return true;
+    return copyFile(from, to);
 }
 
 }  // namespace
@@ -339,9 +339,7 @@ int CElevArrayDoc::ImportCommand(const std::string& programDirectory, std::strin
         }
         {
             WaitCursor wait(prompt);
-            mkdir(target.c_str(), 0777);
-            for (const std::string& f : files)
-                copyGridFile(withTrailingSeparator(sourceDir) + baseName(f), withTrailingSeparator(target) + baseName(f));
+            CopyGridFiles(sourceDir, target);
         }
         importDir = target;
     }
@@ -402,11 +400,17 @@ void CElevArrayDoc::MergeProfileIndex(const std::string& oldDir, const std::stri
         const auto elev = findNoCase(programDirectory, "elev");
         const std::string target = elev ? *elev : withTrailingSeparator(programDirectory) + "elev";
         WaitCursor wait(prompt);
-        mkdir(target.c_str(), 0777);
-        for (const std::string& f : files)
-            copyGridFile(withTrailingSeparator(sourceDir) + baseName(f), withTrailingSeparator(target) + baseName(f));
+        CopyGridFiles(sourceDir, target);
         importDir = target;
     }
     doc.SetQuiet(true);
     if (doc.ImportIndex(*oldEla, importDir) > 0) doc.OnSaveDocument(newEla);
+}
+
+bool CElevArrayDoc::CopyGridFiles(const std::string& sourceDir, const std::string& targetDir) {
+    mkdir(targetDir.c_str(), 0777);
+    bool ok = true;
+    for (const std::string& f : listFilesWithSuffix(sourceDir, ".bin"))
+        ok = copyGridFile(f, withTrailingSeparator(targetDir) + baseName(f)) && ok;
+    return ok;
 }

@@ -79,6 +79,9 @@ public:
     // Writes the grids `indices` with their files into `targetDir` as
     // "Calib.ela". Returns the number of grids exported.
     int ExportGrids(const std::vector<int>& indices, const std::string& targetDir);
+    // Copies every "*.bin" of `sourceDir` into `targetDir` (created when
+    // missing; a file is never copied onto itself). False when a copy failed.
+    static bool CopyGridFiles(const std::string& sourceDir, const std::string& targetDir);
     bool LastImportChanged() const { return m_bImported; }
 
     // Points grid paths of `elaPath` whose files do not exist into `elevDir`;

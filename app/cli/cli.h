@@ -34,3 +34,7 @@ int CmdPlane(const Args& args);
 int CmdPlanesMake(const Args& args);
 int CmdRoute(const Args& args);
 int CmdLog(const Args& args);
+// Terrain.
+int CmdElev(const Args& args);
+int CmdLev(const Args& args);
+int CmdElevImport(const Args& args);

@@ -47,6 +47,12 @@ const char* kHelp =
     "  log DATEI.way [--plane NAME] [--tas KT] [--wind HÖHE=RICHTUNG/STÄRKE]... [--csv] [--pdf DATEI.pdf]\n"
     "      [--fuel [--load sitz1=KG,gepaeck1=KG,tank1=PROZENT|tanks=max]...]\n"
     "                         Flugdurchführungsplan einer Flugstrecke als Text, CSV oder PDF\n"
+    "  elev POS...            je POS eine Zeile: BREITE, LÄNGE, Höhe aus dem 1-km-Raster in Metern\n"
+    "                         und die Mindesthöhe des ersten Gebietes, das POS enthält (oder \"-\")\n"
+    "  lev DATEI              die Gebiete einer Mindesthöhen-Datei (*.lev) mit Höhe und Einheit\n"
+    "  elev-import DATEI.ela [--copy-to VERZEICHNIS]\n"
+    "                         Höhenprofile ins Höhenprofil (1 km) des Programmverzeichnisses\n"
+    "                         übernehmen; mit --copy-to werden die *.bin dorthin kopiert\n"
     "  --help                 diese Übersicht\n";
 
 std::string& invocationDir() {
@@ -102,6 +108,10 @@ int main(int argc, char** argv) {
         {"near", CmdNear},
         {"route", CmdRoute},
         {"log", CmdLog},
+        // Terrain.
+        {"elev", CmdElev},
+        {"lev", CmdLev},
+        {"elev-import", CmdElevImport},
     };
     const auto it = commands.find(command);
     if (it == commands.end()) {
