@@ -21,6 +21,7 @@
 #include "platform/prompt.h"
 #include "route/route_warnings.h"
 #include "shell/ui/route_commands.h"
+#include "shell/ui/terrain_commands.h"
 #include "route/way_doc.h"
 #include "views/placeholder_text_view.h"
 #include "views/ui/document_text_page.h"
@@ -68,6 +69,7 @@ void InstallStartupHooks(AppHooks& hooks) {
     hooks.openAircraft = [](CDocumentSet& d) { d.Plane().OnOpenDocument(d.Plane().GetPathName()); };
     hooks.chooseHomeAirfield = [](CDocumentSet& d) { return ChooseHomeAirfield(d.Init()); };
     InstallRouteHooks(hooks, ProgramRoute());
+    InstallTerrainHooks(hooks);
 }
 
 void RegisterViewFactories() {
@@ -92,6 +94,7 @@ void RegisterAllCommands(CMainFrame& frame, CDocumentSet& documents) {
     RegisterAircraftDialogCommands(frame, documents);
     RegisterLoadCommands(frame, documents);
     RegisterLocationCommands(frame, documents);
+    RegisterTerrainCommands(documents);
 
     // Location database commands that need no dialog of their own.
     CLocDoc& locations = documents.Loc();

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "platform/scripted_prompt.h"
+#include "platform/string_table.h"
+#include "support/temp_dir.h"
+#include "terrain/elev_array_doc.h"
+#include "terrain/elev_doc.h"
+#include "terrain/ui/elev_array_dialog.h"
+#include "terrain/ui/elev_dialog.h"
+
+namespace {
+
+void setArea(const CElevDialog::Controls& c, const char* elevation, const char* lat, const char* lon,
+             const char* south = "30", const char* east = "30") {
+    c.elevation->setText(elevation);
+    c.latitude->setText(lat);
+    c.longitude->setText(lon);
+    c.extSouth->setText(south);
+    c.extEast->setText(east);
+}
+
+}  // namespace
+
+// Adding keeps area order, a duplicate corner is refused, a change of the
+// unit alone changes nothing, and OK asks whether to save.
+TEST(ElevDialog, AddRefuseDuplicateChangeAndSave) {
+    TempDir dir;
+    ScriptedPrompt prompt;
+    CElevDoc doc;
+    doc.SetPrompt(prompt);
+    doc.SetPathName(dir.file("VXelev.lev"));
+    CElevDialog d(doc);
+    d.SetPrompt(prompt);
+    const auto& c = d.GetControls();
+    EXPECT_FALSE(c.change->isEnabled());
+    EXPECT_FALSE(c.remove->isEnabled());
+
+    setArea(c, "2500", "51 0 N", "8 0 E");
+    ASSERT_TRUE(d.Add());
+    setArea(c, "1800", "50 30 N", "8 0 E");
+    ASSERT_TRUE(d.Add());
+    ASSERT_EQ(c.list->count(), 2);
+    EXPECT_EQ(c.list->item(0)->text(), "50 30N   8  0E (30/30)");  // southern row first
+    EXPECT_TRUE(c.change->isEnabled());
+
+    setArea(c, "900", "50 30 N", "8 0 E");
+    EXPECT_FALSE(d.Add());
+    EXPECT_TRUE(prompt.WasShown(LoadStr(1896)));
+    EXPECT_EQ(c.list->count(), 2);
+
+    // The entry being edited is 50 30 N: only the unit changes.
+    c.elevation->setText("1800");
+    c.unit->setCurrentIndex(c.unit->findText("m"));
+    EXPECT_TRUE(d.Change());
+    EXPECT_EQ(d.WorkingList()[0].m_nElevUnit, DIM_FEET);
+
+    prompt.QueueAnswer(Answer::Yes);
+    d.accept();
+    EXPECT_EQ(doc.GetCount(), 2);
+    EXPECT_FALSE(doc.IsModified());
+    CElevDoc back;
+    ASSERT_TRUE(back.OnOpenDocument(dir.file("VXelev.lev")));
+    EXPECT_EQ(back.Areas()[1].m_lElevation, 2500);
+}
+
+TEST(ElevDialog, BadFieldIsRefusedAndCancelKeepsTheDocument) {
+    ScriptedPrompt prompt;
+    CElevDoc doc;
+    CElevDialog d(doc);
+    d.SetPrompt(prompt);
+    setArea(d.GetControls(), "2500", "95 0 N", "8 0 E");
+    EXPECT_FALSE(d.Add());
+    EXPECT_FALSE(prompt.Shown().empty());
+    setArea(d.GetControls(), "2500", "50 0 N", "8 0 E", "300");
+    EXPECT_FALSE(d.Add());
+    d.reject();
+    EXPECT_EQ(doc.GetCount(), 0);
+}
+
+TEST(ElevArrayDialog, AddNeedsANewNameAndOkSaves) {
+    TempDir dir;
+    ScriptedPrompt prompt;
+    CElevArrayDoc doc;
+    doc.SetPrompt(prompt);
+    doc.SetPathName(dir.file("VXelev.ela"));
+    CElevArray harz;
+    harz.m_strName = "Harz";
+    harz.m_strFile = dir.file("harz.bin");
+    doc.SetGrids({harz});
+    CElevArrayDialog d(doc, dir.path());
+    d.SetPrompt(prompt);
+    const auto& c = d.GetControls();
+    EXPECT_EQ(c.name->text(), "Harz");
+    EXPECT_FALSE(c.add->isEnabled());  // the name is taken
+    c.name->setText("Alpen");
+    EXPECT_TRUE(c.add->isEnabled());
+    c.file->setText(qs(dir.file("alpen.bin")));
+    ASSERT_TRUE(d.Add());
+    ASSERT_EQ(c.list->count(), 2);
+    EXPECT_EQ(c.list->item(0)->text(), "Alpen");
+
+    c.rows->setText("30000");  // beyond 20000
+    EXPECT_FALSE(d.Change());
+    EXPECT_FALSE(prompt.Shown().empty());
+
+    prompt.QueueAnswer(Answer::Yes);
+    d.accept();
+    CElevArrayDoc back;
+    ASSERT_TRUE(back.OnOpenDocument(dir.file("VXelev.ela")));
+    ASSERT_EQ(back.GetCount(), 2);
+    EXPECT_EQ(back.GetGrid(0)->m_strName, "Alpen");
+}
