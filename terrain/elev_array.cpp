@@ -150,6 +150,12 @@ bool CElevArray::OpenFile() {
     return true;
 }
 
+bool CElevArray::FileTooShort() const {
+    const long long size = fileSize(ResolvedFile());
+    const long long needed = static_cast<long long>(std::max<int>(0, m_nRows)) * std::max<int>(0, m_nColumns) * 2;
+    return size >= 0 && size < needed;
+}
+
 void CElevArray::CloseFile() {
     map_.reset();
     cachedOffset_ = -1;

@@ -73,6 +73,9 @@ public:
     // shorter than the grid needs.
     bool OpenFile();
     void CloseFile();
+    // True when the grid's file exists but holds fewer bytes than its rows
+    // and columns need (such a file is never read).
+    bool FileTooShort() const;
     bool IsOpen() const { return map_ != nullptr; }
     // The file actually read: m_strFile, or, when that does not exist, the
     // stored path resolved under the base directory (Windows paths of old

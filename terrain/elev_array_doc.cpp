@@ -129,6 +129,10 @@ bool CElevArrayDoc::ReadFile(const std::string& path) {
         }
         if (equalsNoCase(g.m_strName, "A_SRTMTest") || equalsNoCase(g.m_strName, "A_SRTMTest1")) g.m_bSwapBytes = 1;
         g.SetBaseDir(baseDir_);
+        // A damaged grid file is named once here; its lookups then give
+        // nothing, and the next grid answers.
+        if (g.m_bActive && g.FileTooShort())
+            GetPrompt().Message(FormatStr(kStrElevOpenError, baseName(g.m_strFile).c_str()), MessageKind::Warning);
         AcceptGrid(std::move(g));
     }
     m_bImportMode = false;

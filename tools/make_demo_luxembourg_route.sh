@@ -17,3 +17,4 @@ for region in Germany Luxembourg; do
         { echo "Import von $region.txt fehlgeschlagen" >&2; exit 1; }
 done
 "$cli" --dir "$work" route new "$root/demo/EDKV-EDRJ.way" EDKV LUX WLU EDRJ --alt 3000
+rm -f "$root/demo/.EDKV-EDRJ.way.lock"

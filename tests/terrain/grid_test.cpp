@@ -6,6 +6,7 @@
 #include "core/archive.h"
 #include "core/units.h"
 #include "platform/scripted_prompt.h"
+#include "platform/string_table.h"
 #include "support/temp_dir.h"
 #include "terrain/elev_array_doc.h"
 
@@ -163,6 +164,20 @@ TEST(ElevGrid, ShortOrMissingFileGivesNoElevation) {
     EXPECT_FALSE(g.ReadElevation(50.9, 8.1, m));
     g.m_strFile = dir.file("none.bin");
     EXPECT_FALSE(g.ReadElevation(50.9, 8.1, m));
+
+    // Loading an index names the damaged grid file once, and changes no file.
+    g.m_strFile = dir.file("a.bin");
+    CElevArrayDoc doc;
+    doc.SetGrids({g});
+    ASSERT_TRUE(doc.OnSaveDocument(dir.file("VXelev.ela")));
+    const auto index = readFileBytes(dir.file("VXelev.ela"));
+    ScriptedPrompt prompt;
+    CElevArrayDoc back;
+    back.SetPrompt(prompt);
+    ASSERT_TRUE(back.OnOpenDocument(dir.file("VXelev.ela")));
+    EXPECT_EQ(prompt.Texts(), std::vector<std::string>{FormatStr(61700, "a.bin")});
+    EXPECT_EQ(readFileBytes(dir.file("VXelev.ela")), index);
+    EXPECT_EQ(readFileBytes(dir.file("a.bin")).size(), 6u);
 }
 
 TEST(ElevGrid, ReliefBytes) {
