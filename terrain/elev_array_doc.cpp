@@ -374,10 +374,11 @@ int CElevArrayDoc::ExportGrids(const std::vector<int>& indices, const std::strin
 
 void CElevArrayDoc::RepairProfilePaths(const std::string& elaPath, const std::string& elevDir, Prompt& prompt) {
     if (!fileExists(elaPath)) return;
+    // The index is read without a word: a foreign or damaged file is left
+    // for the program's own opening of it to report (and never converted here).
     CElevArrayDoc doc;
-    doc.SetPrompt(prompt);
-    doc.SetQuiet(true);
     if (!doc.OnOpenDocument(elaPath)) return;
+    doc.SetPrompt(prompt);
     bool changed = false;
     for (CElevArray& g : doc.m_Grids) {
         if (fileExists(g.m_strFile)) continue;

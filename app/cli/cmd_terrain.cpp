@@ -49,7 +49,6 @@ int CmdElev(const Args& args) {
     CElevArrayDoc grids;
     grids.SetPrompt(thePrompt());
     grids.SetBaseDir(programDir());
-    grids.SetQuiet(true);
     if (fileExists(dataFile(kStrElaFile))) grids.OnOpenDocument(dataFile(kStrElaFile));
     CElevDoc areas;
     areas.SetPrompt(thePrompt());

@@ -272,7 +272,7 @@ void CElevArrayDialog::Export() {
 void CElevArrayDialog::accept() {
     const int row = SelectedRow();
     if (row >= 0) doc_.SetSelected(row);
-    if (changed_ || doc_.IsConverted() || row != initialSelection_) {
+    if (changed_ || doc_.IsConverted() || (row >= 0 && row != initialSelection_)) {
         doc_.SetGrids(list_);
         doc_.SetModifiedFlag(true);
         doc_.SaveWithQuestion();

@@ -173,6 +173,15 @@ TEST_F(ElaFile, RepairPointsMissingFilesIntoTheElevFolder) {
     ASSERT_TRUE(doc.OnOpenDocument(path));
     EXPECT_EQ(doc.GetGrid(0)->m_strFile, dir.file("elev/gone.bin"));
     EXPECT_EQ(doc.GetGrid(1)->m_strFile, dir.file("here.bin"));
+
+    // A foreign index is neither converted nor reported by the repair.
+    auto foreign = readFileBytes(path);
+    foreign[7] = '0';
+    writeFileBytes(path, foreign);
+    prompt.Clear();
+    CElevArrayDoc::RepairProfilePaths(path, dir.file("elsewhere/"), prompt);
+    EXPECT_EQ(readFileBytes(path), foreign);
+    EXPECT_TRUE(prompt.Shown().empty());
 }
 
 TEST_F(ElaFile, LybiaIsRenamed) {
