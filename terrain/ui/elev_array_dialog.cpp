@@ -10,11 +10,53 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/unit_fields.h"
+#include "platform/numtext.h"
 #include "platform/paths.h"
 #include "platform/prompt.h"
 #include "platform/string_table.h"
 #include "terrain/elev_array_doc.h"
 #include "terrain/terrain_strings.h"
+
+namespace {
+
+// A number field that keeps its variable's exact value while the text shown
+// is unchanged (grid edges such as 5.741666... show rounded to six places).
+class ExactNumberBinding : public DialogBinding {
+public:
+    ExactNumberBinding(QLineEdit* edit, double& value, double min, double max)
+        : edit_(edit), value_(value), min_(min), max_(max) {}
+    void Show() override {
+        shown_ = formatFixed(value_, 6);
+        edit_->setText(qs(shown_));
+    }
+    std::optional<std::string> Read() override {
+        const std::string text = edit_->text().toStdString();
+        if (text == shown_ && value_ >= min_ && value_ <= max_) {
+            pending_ = value_;
+            return std::nullopt;
+        }
+        const auto v = ReadNumberField(text, min_, max_);
+        if (!v) return v.message;
+        pending_ = *v.value;
+        return std::nullopt;
+    }
+    void Commit() override {
+        old_ = value_;
+        value_ = pending_;
+    }
+    void Rollback() override { value_ = old_; }
+    QWidget* FocusWidget() const override { return edit_; }
+
+private:
+    QLineEdit* edit_;
+    double& value_;
+    double min_, max_;
+    std::string shown_;
+    double pending_ = 0.0, old_ = 0.0;
+};
+
+}  // namespace
 
 CElevArrayDialog::CElevArrayDialog(CElevArrayDoc& doc, std::string programDirectory, QWidget* parent)
     : CDimDialog(QStringLiteral("Höhenprofil (1 km)"), parent),
@@ -93,15 +135,15 @@ CElevArrayDialog::CElevArrayDialog(CElevArrayDoc& doc, std::string programDirect
 
     Text(c_.file, v_.m_strFile).MaxChars(static_cast<int>(CElevArray::kMaxFile));
     Text(c_.name, v_.m_strName).MaxChars(static_cast<int>(CElevArray::kMaxName));
-    Number(c_.west, v_.m_dWest, 6).Range(-180.0, 180.0);
-    Number(c_.east, v_.m_dEast, 6).Range(-180.0, 180.0);
-    Number(c_.north, v_.m_dNorth, 6).Range(-90.0, 90.0);
-    Number(c_.south, v_.m_dSouth, 6).Range(-90.0, 90.0);
+    Bind(std::make_unique<ExactNumberBinding>(c_.west, v_.m_dWest, -180.0, 180.0));
+    Bind(std::make_unique<ExactNumberBinding>(c_.east, v_.m_dEast, -180.0, 180.0));
+    Bind(std::make_unique<ExactNumberBinding>(c_.north, v_.m_dNorth, -90.0, 90.0));
+    Bind(std::make_unique<ExactNumberBinding>(c_.south, v_.m_dSouth, -90.0, 90.0));
     Check(c_.active, v_.m_bActive);
     Check(c_.srtm, v_.m_bSwapBytes);
     Integer(c_.rows, v_.m_nRows).Range(0, 20000);
     Integer(c_.columns, v_.m_nColumns).Range(0, 20000);
-    Number(c_.cellSize, v_.m_dCellSize, 6).Range(0.0001, 0.5);
+    Bind(std::make_unique<ExactNumberBinding>(c_.cellSize, v_.m_dCellSize, 0.0001, 0.5));
     Integer(c_.minElev, v_.m_nMinElev).Range(-5000, 10000);
     Integer(c_.maxElev, v_.m_nMaxElev).Range(-5000, 10000);
     Integer(c_.missing, v_.m_nMissing).Range(-5000, 0);

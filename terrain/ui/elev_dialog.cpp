@@ -1,5 +1,6 @@
 #include "terrain/ui/elev_dialog.h"
 
+#include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,6 +20,7 @@ CElevDialog::CElevDialog(CElevDoc& doc, QWidget* parent)
     auto* layout = new QHBoxLayout(this);
     c_.list = new QListWidget(this);
     c_.list->setMinimumWidth(260);
+    c_.list->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     layout->addWidget(c_.list);
 
     auto* right = new QVBoxLayout;

@@ -114,3 +114,27 @@ TEST(ElevArrayDialog, AddNeedsANewNameAndOkSaves) {
     ASSERT_EQ(back.GetCount(), 2);
     EXPECT_EQ(back.GetGrid(0)->m_strName, "Alpen");
 }
+
+// Edges show six decimals; a grid whose fields were not touched keeps its
+// exact edges when "Ändern" is pressed.
+TEST(ElevArrayDialog, UntouchedEdgesKeepTheirExactValues) {
+    ScriptedPrompt prompt;
+    CElevArrayDoc doc;
+    CElevArray lux;
+    lux.m_strName = "Luxembourg";
+    lux.m_strFile = "elev/Luxembourg.bin";
+    lux.m_dWest = 5.741666666666666;
+    lux.m_dEast = 6.533333333333333;
+    lux.m_dNorth = 50.19166666666667;
+    lux.m_dSouth = 49.44166666666667;
+    doc.SetGrids({lux});
+    CElevArrayDialog d(doc, "/tmp/");
+    d.SetPrompt(prompt);
+    EXPECT_EQ(d.GetControls().west->text(), "5.741667");
+    ASSERT_TRUE(d.Change());
+    EXPECT_TRUE(d.WorkingList()[0] == lux);
+    d.GetControls().west->setText("5.75");
+    ASSERT_TRUE(d.Change());
+    EXPECT_EQ(d.WorkingList()[0].m_dWest, 5.75);
+    EXPECT_EQ(d.WorkingList()[0].m_dEast, lux.m_dEast);
+}
