@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -205,4 +206,18 @@ TEST(ElevGrid, ReliefBytes) {
     std::vector<uint8_t> row(4, 0);
     doc.FillReliefRow(row.data(), 4, 0, 0, 4, 0.5, 0.0, 4.0);
     EXPECT_EQ(row, (std::vector<uint8_t>{128, 128, 1, 1}));
+}
+
+// A Windows path of an old index is found under the program directory.
+TEST(ElevGrid, WindowsPathResolvedUnderTheProgramDirectory) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.file("Elev"));
+    CElevArray g = makeGrid(dir.file("Elev/Alpen.bin"), 1, 1, 8.0, 9.0, 51.0, 50.0, {1234});
+    g.m_strFile = "C:\\Programme\\Navora\\elev\\alpen.bin";
+    CElevArrayDoc doc;
+    doc.SetBaseDir(dir.path());
+    doc.SetGrids({g});
+    int m = 0;
+    ASSERT_TRUE(doc.GetElevation(CLatLon(50.5, 8.5), m));
+    EXPECT_EQ(m, 1234);
 }
