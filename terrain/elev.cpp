@@ -15,7 +15,7 @@ constexpr double kRadToDeg = 57.295780490442965;
 
 // Whole degrees and rounded minutes (60 carried into the degrees).
 void wholeMinutes(double value, int& degrees, int& minutes) {
-    const double a = std::fabs(value);
+    const double a = std::isfinite(value) ? std::min(std::fabs(value), 360.0) : 0.0;
     degrees = static_cast<int>(a);
     minutes = static_cast<int>((a - degrees) * 60.0 + 0.5);
     if (minutes >= 60) {

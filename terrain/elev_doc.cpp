@@ -16,11 +16,23 @@ namespace {
 constexpr int kLatCells = 180;
 constexpr int kLonCells = 360;
 
-int latCell(double lat) { return std::clamp(static_cast<int>(std::floor(lat)) + 90, 0, kLatCells - 1); }
+int latCell(double lat) {
+    return static_cast<int>(std::clamp(std::floor(lat) + 90.0, 0.0, static_cast<double>(kLatCells - 1)));
+}
 
 int lonCell(double lon) {
-    const int c = static_cast<int>(std::floor(lon)) + 180;
+    const int c = static_cast<int>(std::clamp(std::floor(lon), -1080.0, 1080.0)) + 180;
     return ((c % kLonCells) + kLonCells) % kLonCells;
+}
+
+// How many one-degree columns a longitude span from west to east touches.
+int lonCellCount(double west, double east) {
+    return static_cast<int>(std::clamp(std::floor(east) - std::floor(west) + 1.0, 1.0, static_cast<double>(kLonCells)));
+}
+
+bool validCorner(const CElev& a) {
+    return std::isfinite(a.North()) && std::isfinite(a.West()) && std::fabs(a.North()) <= 90.0 &&
+           std::fabs(a.West()) <= 180.0;
 }
 
 }  // namespace
@@ -60,6 +72,8 @@ bool CElevDoc::OnOpenDocument(const std::string& path) {
         for (uint64_t i = 0; i < count; ++i) {
             CElev a;
             a.Serialize(ar, 1);
+            // A corner outside the earth cannot come from a real area file.
+            if (!validCorner(a)) throw ArchiveError(ArchiveError::Cause::BadFormat, "area corner out of range");
             areas.push_back(a);
         }
     } catch (const FileError& e) {
@@ -177,7 +191,7 @@ void CElevDoc::BuildIndex() const {
         const CElev& a = m_Areas[static_cast<size_t>(i)];
         Box b{std::min(a.North(), a.South()), std::max(a.North(), a.South()), a.West(), a.East()};
         boxes_.push_back(b);
-        const int lonCount = std::min(kLonCells, static_cast<int>(std::floor(b.east)) - static_cast<int>(std::floor(b.west)) + 1);
+        const int lonCount = lonCellCount(b.west, b.east);
         for (int la = latCell(b.south); la <= latCell(b.north); ++la)
             for (int k = 0; k < lonCount; ++k)
                 cells_[static_cast<size_t>(la) * kLonCells + static_cast<size_t>(lonCell(b.west + k))].push_back(i);
@@ -193,13 +207,14 @@ bool CElevDoc::FindCandidateAreas(const CLatLon& from, const CLatLon& to, std::v
     const double lonEnd = from.m_dLon + CLatLon::LonDifference(from.m_dLon, to.m_dLon);
     const double lonMin = std::min(from.m_dLon, lonEnd), lonMax = std::max(from.m_dLon, lonEnd);
     if (latMin == latMax && lonMin == lonMax) return false;
+    if (!std::isfinite(latMin + latMax + lonMin + lonMax)) return false;
     if (m_Areas.empty()) return false;
     BuildIndex();
     if (++stamp_ == 0) {
         std::fill(stamps_.begin(), stamps_.end(), 0);
         stamp_ = 1;
     }
-    const int lonCount = std::min(kLonCells, static_cast<int>(std::floor(lonMax)) - static_cast<int>(std::floor(lonMin)) + 1);
+    const int lonCount = lonCellCount(lonMin, lonMax);
     for (int la = latCell(latMin); la <= latCell(latMax); ++la) {
         for (int k = 0; k < lonCount; ++k) {
             for (int i : cells_[static_cast<size_t>(la) * kLonCells + static_cast<size_t>(lonCell(lonMin + k))]) {

@@ -96,6 +96,16 @@ TEST(ElevFile, LoadSaveAndDamagedFiles) {
     EXPECT_TRUE(back.OnSaveDocument(path));
     EXPECT_EQ(readFileBytes(path), foreign);
 
+    // A corner outside the earth (a damaged record) refuses the whole file.
+    auto wild = bytes;
+    wild[20 + 3] = 0x50;  // the first latitude's float becomes about 3.4e10
+    writeFileBytes(path, wild);
+    prompt.Clear();
+    EXPECT_FALSE(back.OnOpenDocument(path));
+    EXPECT_TRUE(prompt.WasShown(FormatStr(61700, "VXelev.lev")));
+    EXPECT_TRUE(back.OnSaveDocument(path));
+    EXPECT_EQ(readFileBytes(path), wild);
+
     // Shorter than its header: the damaged-file message; the file stays.
     writeFileBytes(path, {'V', 'X'});
     EXPECT_FALSE(back.OnOpenDocument(path));
