@@ -184,18 +184,24 @@ bool CElevDoc::FindLastArea(const CLatLon& point, int& index) const {
 
 void CElevDoc::BuildIndex() const {
     if (indexValid_) return;
-    cells_.assign(static_cast<size_t>(kLatCells) * kLonCells, {});
     boxes_.clear();
     boxes_.reserve(m_Areas.size());
-    for (int i = 0; i < GetCount(); ++i) {
-        const CElev& a = m_Areas[static_cast<size_t>(i)];
-        Box b{std::min(a.North(), a.South()), std::max(a.North(), a.South()), a.West(), a.East()};
-        boxes_.push_back(b);
+    for (const CElev& a : m_Areas)
+        boxes_.push_back(Box{std::min(a.North(), a.South()), std::max(a.North(), a.South()), a.West(), a.East()});
+    // Two passes over the cells each area covers: count, then place.
+    const size_t cellCount = static_cast<size_t>(kLatCells) * kLonCells;
+    cellStart_.assign(cellCount + 1, 0);
+    auto forEachCell = [](const Box& b, auto&& fn) {
         const int lonCount = lonCellCount(b.west, b.east);
         for (int la = latCell(b.south); la <= latCell(b.north); ++la)
-            for (int k = 0; k < lonCount; ++k)
-                cells_[static_cast<size_t>(la) * kLonCells + static_cast<size_t>(lonCell(b.west + k))].push_back(i);
-    }
+            for (int k = 0; k < lonCount; ++k) fn(static_cast<size_t>(la) * kLonCells + static_cast<size_t>(lonCell(b.west + k)));
+    };
+    for (const Box& b : boxes_) forEachCell(b, [&](size_t cell) { ++cellStart_[cell + 1]; });
+    for (size_t k = 0; k < cellCount; ++k) cellStart_[k + 1] += cellStart_[k];
+    cellAreas_.assign(cellStart_[cellCount], 0);
+    std::vector<uint32_t> fill(cellStart_.begin(), cellStart_.end() - 1);
+    for (int i = 0; i < static_cast<int>(boxes_.size()); ++i)
+        forEachCell(boxes_[static_cast<size_t>(i)], [&](size_t cell) { cellAreas_[fill[cell]++] = i; });
     stamps_.assign(m_Areas.size(), 0);
     stamp_ = 0;
     indexValid_ = true;
@@ -217,7 +223,9 @@ bool CElevDoc::FindCandidateAreas(const CLatLon& from, const CLatLon& to, std::v
     const int lonCount = lonCellCount(lonMin, lonMax);
     for (int la = latCell(latMin); la <= latCell(latMax); ++la) {
         for (int k = 0; k < lonCount; ++k) {
-            for (int i : cells_[static_cast<size_t>(la) * kLonCells + static_cast<size_t>(lonCell(lonMin + k))]) {
+            const size_t cell = static_cast<size_t>(la) * kLonCells + static_cast<size_t>(lonCell(lonMin + k));
+            for (uint32_t at = cellStart_[cell]; at < cellStart_[cell + 1]; ++at) {
+                const int i = cellAreas_[at];
                 if (stamps_[static_cast<size_t>(i)] == stamp_) continue;
                 stamps_[static_cast<size_t>(i)] = stamp_;
                 const Box& b = boxes_[static_cast<size_t>(i)];

@@ -91,7 +91,9 @@ private:
 
     // The index: area numbers per one-degree cell (180 x 360), built on demand.
     mutable bool indexValid_ = false;
-    mutable std::vector<std::vector<int>> cells_;
+    // Area numbers of cell k: cellAreas_[cellStart_[k] .. cellStart_[k + 1]).
+    mutable std::vector<uint32_t> cellStart_;
+    mutable std::vector<int> cellAreas_;
     mutable std::vector<uint32_t> stamps_;
     mutable uint32_t stamp_ = 0;
     struct Box {
