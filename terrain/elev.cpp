@@ -83,9 +83,8 @@ int CElev::Compare(const CElev& o) const {
 
 // The leg as a straight line in Mercator coordinates, P1 + t*D with
 // 0 <= t <= 1, against the parallel y = edge: the longitude where they meet.
-bool CElev::CrossesParallel(const CLatLon& from, const CLatLon& to, double edgeLat, double& lon) const {
-    const double y1 = CLatLon::MercatorY(from.m_dLat);
-    const double y2 = CLatLon::MercatorY(to.m_dLat);
+bool CElev::CrossesParallel(const CLatLon& from, const CLatLon& to, double y1, double y2, double edgeLat,
+                            double& lon) const {
     const double dy = y2 - y1;
     if (dy == 0.0) return false;
     const double t = (CLatLon::MercatorY(edgeLat) - y1) / dy;
@@ -101,7 +100,8 @@ bool CElev::CrossesParallel(const CLatLon& from, const CLatLon& to, double edgeL
     return true;
 }
 
-bool CElev::CrossesMeridian(const CLatLon& from, const CLatLon& to, double edgeLon, double& lat) const {
+bool CElev::CrossesMeridian(const CLatLon& from, const CLatLon& to, double y1, double y2, double edgeLon,
+                            double& lat) const {
     const double dlon = CLatLon::LonDifference(from.m_dLon, to.m_dLon);
     if (dlon == 0.0) return false;
     // The edge's longitude unwrapped next to the leg's start.
@@ -110,8 +110,6 @@ bool CElev::CrossesMeridian(const CLatLon& from, const CLatLon& to, double edgeL
     if (dlon < 0 && rel > 0) rel -= 360.0;
     const double t = rel / dlon;
     if (t < 0.0 || t > 1.0) return false;
-    const double y1 = CLatLon::MercatorY(from.m_dLat);
-    const double y2 = CLatLon::MercatorY(to.m_dLat);
     const double l = CLatLon::InverseMercator(y1 + t * (y2 - y1));
     const double lo = std::min(from.m_dLat, to.m_dLat), hi = std::max(from.m_dLat, to.m_dLat);
     if (l < South() - 1e-9 || l > North() + 1e-9 || l < lo - 1e-9 || l > hi + 1e-9) return false;
@@ -120,16 +118,17 @@ bool CElev::CrossesMeridian(const CLatLon& from, const CLatLon& to, double edgeL
 }
 
 bool CElev::CrossesNorthEdge(const CLatLon& from, const CLatLon& to, double& lon) const {
-    return CrossesParallel(from, to, North(), lon);
+    return CrossesParallel(from, to, CLatLon::MercatorY(from.m_dLat), CLatLon::MercatorY(to.m_dLat), North(), lon);
 }
 bool CElev::CrossesSouthEdge(const CLatLon& from, const CLatLon& to, double& lon) const {
-    return CrossesParallel(from, to, South(), lon);
+    return CrossesParallel(from, to, CLatLon::MercatorY(from.m_dLat), CLatLon::MercatorY(to.m_dLat), South(), lon);
 }
 bool CElev::CrossesWestEdge(const CLatLon& from, const CLatLon& to, double& lat) const {
-    return CrossesMeridian(from, to, West(), lat);
+    return CrossesMeridian(from, to, CLatLon::MercatorY(from.m_dLat), CLatLon::MercatorY(to.m_dLat), West(), lat);
 }
 bool CElev::CrossesEastEdge(const CLatLon& from, const CLatLon& to, double& lat) const {
-    return CrossesMeridian(from, to, GetSouthEast().m_dLon, lat);
+    return CrossesMeridian(from, to, CLatLon::MercatorY(from.m_dLat), CLatLon::MercatorY(to.m_dLat),
+                           GetSouthEast().m_dLon, lat);
 }
 
 void CElev::Serialize(CArchive& ar, int version) {

@@ -52,6 +52,10 @@ public:
     bool operator==(const CElev&) const = default;
 
 private:
-    bool CrossesParallel(const CLatLon& from, const CLatLon& to, double edgeLat, double& lon) const;
-    bool CrossesMeridian(const CLatLon& from, const CLatLon& to, double edgeLon, double& lat) const;
+    friend class CElevDoc;
+    // y1, y2: Mercator ordinates of from and to (computed once per leg).
+    bool CrossesParallel(const CLatLon& from, const CLatLon& to, double y1, double y2, double edgeLat,
+                         double& lon) const;
+    bool CrossesMeridian(const CLatLon& from, const CLatLon& to, double y1, double y2, double edgeLon,
+                         double& lat) const;
 };

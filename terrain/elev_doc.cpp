@@ -243,6 +243,17 @@ bool CElevDoc::FindCandidateAreas(const CLatLon& from, const CLatLon& to, std::v
 
 // ---- crossings --------------------------------------------------------------------------------
 
+const CElevDoc::Leg& CElevDoc::LegOf(const CLatLon& from, const CLatLon& to) {
+    if (!(leg_.from == from && leg_.to == to)) {
+        leg_.from = from;
+        leg_.to = to;
+        leg_.length = from.RhumbLine(to).distance;
+        leg_.y1 = CLatLon::MercatorY(from.m_dLat);
+        leg_.y2 = CLatLon::MercatorY(to.m_dLat);
+    }
+    return leg_;
+}
+
 bool CElevDoc::AddCrossing(const CLatLon& from, const CLatLon& to, int index) {
     if (index < 0 || index >= GetCount()) return false;
     const CElev& a = m_Areas[static_cast<size_t>(index)];
@@ -262,7 +273,8 @@ bool CElevDoc::AddCrossing(const CLatLon& from, const CLatLon& to, int index) {
         }
     };
     int found = 0;
-    const double length = from.RhumbLine(to).distance;
+    const Leg& leg = LegOf(from, to);
+    const double length = leg.length;
     if (a.ComparePoint(from, true) == 0) {
         note(from, 0.0);
         ++found;
@@ -273,11 +285,15 @@ bool CElevDoc::AddCrossing(const CLatLon& from, const CLatLon& to, int index) {
     }
     if (found < 2) {
         double v = 0.0;
-        if (a.CrossesNorthEdge(from, to, v)) note(CLatLon(a.North(), v), from.RhumbLine(CLatLon(a.North(), v)).distance), ++found;
-        if (a.CrossesSouthEdge(from, to, v)) note(CLatLon(a.South(), v), from.RhumbLine(CLatLon(a.South(), v)).distance), ++found;
-        if (a.CrossesWestEdge(from, to, v)) note(CLatLon(v, a.West()), from.RhumbLine(CLatLon(v, a.West())).distance), ++found;
+        auto add = [&](const CLatLon& p) {
+            note(p, from.RhumbLine(p).distance);
+            ++found;
+        };
         const double eastLon = a.GetSouthEast().m_dLon;
-        if (a.CrossesEastEdge(from, to, v)) note(CLatLon(v, eastLon), from.RhumbLine(CLatLon(v, eastLon)).distance), ++found;
+        if (a.CrossesParallel(from, to, leg.y1, leg.y2, a.North(), v)) add(CLatLon(a.North(), v));
+        if (a.CrossesParallel(from, to, leg.y1, leg.y2, a.South(), v)) add(CLatLon(a.South(), v));
+        if (a.CrossesMeridian(from, to, leg.y1, leg.y2, a.West(), v)) add(CLatLon(v, a.West()));
+        if (a.CrossesMeridian(from, to, leg.y1, leg.y2, eastLon, v)) add(CLatLon(v, eastLon));
     }
     if (found < 2) return false;
     auto at = std::lower_bound(m_Crossings.begin(), m_Crossings.end(), c.entryDistance,

@@ -100,4 +100,12 @@ private:
         double south, north, west, east;  // east may exceed 180
     };
     mutable std::vector<Box> boxes_;
+    // The leg of the last crossing: its length and the Mercator ordinates of
+    // its ends, computed once for all areas it is tested against.
+    struct Leg {
+        CLatLon from, to;
+        double length = 0.0, y1 = 0.0, y2 = 0.0;
+    };
+    Leg leg_{CLatLon(), CLatLon()};
+    const Leg& LegOf(const CLatLon& from, const CLatLon& to);
 };
