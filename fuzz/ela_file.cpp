@@ -1,6 +1,6 @@
 // Fuzz target: grid index files ("VXelev.ela") of any magic (the conversion
 // question is answered Yes), read as the program reads them, looked up at a
-// few points and written back. The grids' own files are not read here (their
+// few points. The grids' own files are not read here (their
 // paths come from the input); grid_file covers the grid reader.
 
 #include <cstdint>
@@ -22,6 +22,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         (void)g.CellOffset(g.m_dSouth, g.m_dEast);
     }
     (void)doc.FindByName("Luxembourg");
-    doc.OnSaveDocument(fuzz::folder().file("out.ela"));
     return 0;
 }

@@ -1,6 +1,7 @@
 // Fuzz target: maximum-elevation area files ("VXelev.lev"), read as the
 // program reads them, every area labelled, the crossings of a few legs with
-// them computed, and the file written back.
+// them computed. (Saving goes through the atomic save with its fsync, too
+// slow to repeat for every input.)
 
 #include <cstdint>
 #include <string>
@@ -25,6 +26,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         doc.ForEachTerrainConflict(leg[0], 1000, leg[1], 3000, [](const CLatLon&, const CLatLon&, int32_t) {}, true);
         (void)doc.FindContaining(leg[0]);
     }
-    doc.OnSaveDocument(fuzz::folder().file("out.lev"));
     return 0;
 }
