@@ -58,6 +58,12 @@ TEST(ElevDialog, AddRefuseDuplicateChangeAndSave) {
     EXPECT_TRUE(d.Change());
     EXPECT_EQ(d.WorkingList()[0].m_nElevUnit, DIM_FEET);
 
+    // Moving the area by ten minutes is a change, though the old and the new
+    // rectangle overlap.
+    c.latitude->setText("50 20 N");
+    EXPECT_TRUE(d.Change());
+    EXPECT_EQ(d.WorkingList()[0].GetLabel(), "50 20N   8  0E (30/30)");
+
     prompt.QueueAnswer(Answer::Yes);
     d.accept();
     EXPECT_EQ(doc.GetCount(), 2);
