@@ -52,6 +52,9 @@ bool CNavoraApp::ExitInstance() {
     const bool saved = settings.OnSaveDocument(settings.GetPathName());
     if (hooks_.saveFlightPlan) hooks_.saveFlightPlan(*documents_);
     if (hooks_.saveScanMaps) hooks_.saveScanMaps(*documents_);
+    // Terrain files whose save after an edit failed are offered once more.
+    documents_->Elev().SaveWithQuestion();
+    documents_->ElevArray().SaveWithQuestion();
     documents_.reset();
     return saved;
 }

@@ -28,8 +28,16 @@ CDocumentSet::CDocumentSet(const std::string& programDirectory) {
     plane_->SetPrompt(CurrentPrompt());
     plane_->SetSettings(init_.get());
     SetPlaneDoc(plane_.get());
-    elev_ = std::make_unique<CDocument>();
-    elevArray_ = std::make_unique<CDocument>();
+    elev_ = std::make_unique<CElevDoc>();
+    elev_->SetPrompt(CurrentPrompt());
+    init_->SetElevDoc(elev_.get());
+    elevArray_ = std::make_unique<CElevArrayDoc>();
+    elevArray_->SetPrompt(CurrentPrompt());
+    elevArray_->SetBaseDir(init_->GetProgramDir());
+    init_->SetElevArrayDoc(elevArray_.get());
+    CInitDoc* settings = init_.get();
+    elev_->SetSaveSignal([settings] { return settings->GetSignalOnSave(); });
+    elevArray_->SetSaveSignal([settings] { return settings->GetSignalOnSave(); });
     seaColor_ = std::make_unique<CDocument>();
     flightColor_ = std::make_unique<CDocument>();
     met_ = std::make_unique<CMetDoc>();
@@ -59,6 +67,8 @@ CDocumentSet::~CDocumentSet() {
     loc_.reset();
     if (thePlaneDoc() == plane_.get()) SetPlaneDoc(nullptr);
     plane_.reset();
+    init_->SetElevDoc(nullptr);
+    init_->SetElevArrayDoc(nullptr);
     elev_.reset();
     elevArray_.reset();
     seaColor_.reset();

@@ -16,6 +16,8 @@
 #include "locations/loc_doc.h"
 #include "platform/document.h"
 #include "tracks/track_doc.h"
+#include "terrain/elev_array_doc.h"
+#include "terrain/elev_doc.h"
 #include "views/view_documents.h"
 
 class CWayDoc;
@@ -40,8 +42,8 @@ public:
     CInitDoc& Init() { return *init_; }
     CLocDoc& Loc() { return *loc_; }
     CPlaneDoc& Plane() { return *plane_; }
-    CDocument& Elev() { return *elev_; }
-    CDocument& ElevArray() { return *elevArray_; }
+    CElevDoc& Elev() { return *elev_; }
+    CElevArrayDoc& ElevArray() { return *elevArray_; }
     // Kind 1: sea colours, kind 2: flight colours.
     CDocument& ElevColor(int kind) { return kind == 2 ? *flightColor_ : *seaColor_; }
     CMetDoc& Met() { return *met_; }
@@ -68,8 +70,8 @@ private:
     std::unique_ptr<CInitDoc> init_;
     std::unique_ptr<CLocDoc> loc_;
     std::unique_ptr<CPlaneDoc> plane_;
-    std::unique_ptr<CDocument> elev_;
-    std::unique_ptr<CDocument> elevArray_;
+    std::unique_ptr<CElevDoc> elev_;
+    std::unique_ptr<CElevArrayDoc> elevArray_;
     std::unique_ptr<CDocument> seaColor_;
     std::unique_ptr<CDocument> flightColor_;
     std::unique_ptr<CMetDoc> met_;

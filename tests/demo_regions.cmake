@@ -3,7 +3,7 @@
 set(work ${BINARY_DIR}/demo_regions_check)
 file(REMOVE_RECURSE ${work})
 file(MAKE_DIRECTORY ${work})
-foreach(region Germany Switzerland Austria)
+foreach(region Germany Switzerland Austria Luxembourg)
   execute_process(COMMAND ${CLI} --dir ${work} import ${SOURCE_DIR}/demo/src/${region}.txt --region ${region}
                   RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
   if(NOT rc EQUAL 0)

@@ -61,6 +61,7 @@ REGIONS = [
     Region("Germany", ("ED", "ET"), "ED", (47.2, 55.1, 5.8, 15.1), 0.6),
     Region("Switzerland", ("LS",), "LS", (45.8, 47.85, 5.9, 10.5), 0.3),
     Region("Austria", ("LO",), "LO", (46.3, 49.05, 9.5, 17.2), 0.4),
+    Region("Luxembourg", ("EL",), "EL", (49.4, 50.2, 5.7, 6.55), 0.1),
 ]
 
 # apt.dat runway surface codes: paved, unpaved; others (water, transparent)

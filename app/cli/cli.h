@@ -55,3 +55,7 @@ int CmdKml(const Args& args);
 int CmdGcas(const Args& args);
 int CmdGpx(const Args& args);
 int CmdGpxImport(const Args& args);
+// Terrain.
+int CmdElev(const Args& args);
+int CmdLev(const Args& args);
+int CmdElevImport(const Args& args);

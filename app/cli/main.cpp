@@ -80,6 +80,12 @@ const char* kHelp =
     "  gpx-import EINGABE.gpx AUSGABE.way\n"
     "                         Flugstrecke aus einer GPX-Route (oder ihren Wegpunkten); Punkte mit gleicher\n"
     "                         Kennung im Umkreis von 0,1 NM werden aus der Ortsdatenbank genommen\n"
+    "  elev POS...            je POS eine Zeile: BREITE, LÄNGE, Höhe aus dem 1-km-Raster in Metern\n"
+    "                         und die Mindesthöhe des ersten Gebietes, das POS enthält (oder \"-\")\n"
+    "  lev DATEI              die Gebiete einer Mindesthöhen-Datei (*.lev) mit Höhe und Einheit\n"
+    "  elev-import DATEI.ela [--copy-to VERZEICHNIS]\n"
+    "                         Höhenprofile ins Höhenprofil (1 km) des Programmverzeichnisses\n"
+    "                         übernehmen; mit --copy-to werden die *.bin dorthin kopiert\n"
     "  --help                 diese Übersicht\n";
 
 std::string& invocationDir() {
@@ -146,6 +152,10 @@ int main(int argc, char** argv) {
         {"gcas", CmdGcas},
         {"gpx", CmdGpx},
         {"gpx-import", CmdGpxImport},
+        // Terrain.
+        {"elev", CmdElev},
+        {"lev", CmdLev},
+        {"elev-import", CmdElevImport},
     };
     const auto it = commands.find(command);
     if (it == commands.end()) {

@@ -24,6 +24,7 @@
 #include "platform/prompt.h"
 #include "route/route_warnings.h"
 #include "shell/ui/route_commands.h"
+#include "shell/ui/terrain_commands.h"
 #include "route/way_doc.h"
 #include "views/placeholder_text_view.h"
 #include "views/ui/document_text_page.h"
@@ -76,6 +77,7 @@ void InstallStartupHooks(AppHooks& hooks) {
     hooks.initAirspaceRegions = [](CDocumentSet& d) { InitAirspaceRegions(d.Init()); };
     hooks.refreshAirspaceRegions = [](CDocumentSet& d) { RefreshAirspaceRegions(d.Init()); };
     InstallRouteHooks(hooks, ProgramRoute());
+    InstallTerrainHooks(hooks);
 }
 
 void RegisterViewFactories() {
@@ -102,6 +104,7 @@ void RegisterAllCommands(CMainFrame& frame, CDocumentSet& documents) {
     RegisterLocationCommands(frame, documents);
     RegisterAirspaceCommands(frame, documents);
     RegisterTrackCommands(frame, documents, ProgramRoute());
+    RegisterTerrainCommands(documents);
 
     // Location database commands that need no dialog of their own.
     CLocDoc& locations = documents.Loc();
