@@ -9,6 +9,7 @@
 #include "aircraft/plane_doc.h"
 #include "route/route_transforms.h"
 #include "route/terrain_source.h"
+#include "shell/route_terrain.h"
 #include "views/appendix_doc.h"
 #include "views/font_doc.h"
 #include "shell/app_globals.h"
@@ -35,6 +36,7 @@ CDocumentSet::CDocumentSet(const std::string& programDirectory) {
     elevArray_->SetPrompt(CurrentPrompt());
     elevArray_->SetBaseDir(init_->GetProgramDir());
     init_->SetElevArrayDoc(elevArray_.get());
+    terrain_ = std::make_unique<DocumentTerrain>(*elev_, *elevArray_);
     CInitDoc* settings = init_.get();
     elev_->SetSaveSignal([settings] { return settings->GetSignalOnSave(); });
     elevArray_->SetSaveSignal([settings] { return settings->GetSignalOnSave(); });
@@ -69,6 +71,7 @@ CDocumentSet::~CDocumentSet() {
     plane_.reset();
     init_->SetElevDoc(nullptr);
     init_->SetElevArrayDoc(nullptr);
+    terrain_.reset();
     elev_.reset();
     elevArray_.reset();
     seaColor_.reset();
@@ -92,12 +95,12 @@ void CDocumentSet::PublishSettingsSubDocuments() {
 
 void CDocumentSet::ConnectRoute(CWayDoc& route) {
     ConnectRouteToSettings(route, *init_, met_.get(), CurrentPrompt());
-    // The switches of "Berechnen" compute with the current aircraft; the
-    // terrain documents plug in here once they exist.
+    // The switches of "Berechnen" compute with the current aircraft and the
+    // terrain documents of the set.
     CPlaneDoc* planes = plane_.get();
+    const TerrainSource* terrain = terrain_.get();
     ConnectRouteTransforms(
-        route, [planes] { return planes ? planes->GetCurrentPlane() : nullptr; },
-        [] { return static_cast<const TerrainSource*>(nullptr); });
+        route, [planes] { return planes ? planes->GetCurrentPlane() : nullptr; }, [terrain] { return terrain; });
 }
 
 void ConnectRouteToSettings(CWayDoc& route, CInitDoc& settings, const CMetDoc* weather, Prompt& prompt) {

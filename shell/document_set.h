@@ -21,6 +21,7 @@
 #include "views/view_documents.h"
 
 class CWayDoc;
+class TerrainSource;
 #include "shell/app_globals.h"
 
 class CDocumentSet {
@@ -72,6 +73,7 @@ private:
     std::unique_ptr<CPlaneDoc> plane_;
     std::unique_ptr<CElevDoc> elev_;
     std::unique_ptr<CElevArrayDoc> elevArray_;
+    std::unique_ptr<TerrainSource> terrain_;  // what routes ask of the two above
     std::unique_ptr<CDocument> seaColor_;
     std::unique_ptr<CDocument> flightColor_;
     std::unique_ptr<CMetDoc> met_;

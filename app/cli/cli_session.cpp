@@ -31,3 +31,20 @@ void CliSession::LoadIndex() {
 }
 
 CQuickFind& CliSession::Index() { return Settings().QuickFind(); }
+
+void CliSession::Connect(CWayDoc& route) {
+    OpenTerrain();
+    documents_.ConnectRoute(route);
+}
+
+void CliSession::OpenTerrain() {
+    if (terrainOpen_) return;
+    terrainOpen_ = true;
+    CInitDoc& settings = Settings();
+    CElevDoc& areas = documents_.Elev();
+    areas.SetPathName(settings.GetElevGridPath());
+    if (fileExists(areas.GetPathName())) areas.OnOpenDocument(areas.GetPathName());
+    CElevArrayDoc& grids = documents_.ElevArray();
+    grids.SetPathName(settings.GetProfileIndexPath());
+    if (fileExists(grids.GetPathName())) grids.OnOpenDocument(grids.GetPathName());
+}

@@ -33,9 +33,15 @@ public:
     CMetDoc& Weather() { return documents_.Met(); }
     CQuickFind& Index();
 
-    // Hands `route` the settings, weather and name index of the run.
-    void Connect(CWayDoc& route) { documents_.ConnectRoute(route); }
+    // Hands `route` the settings, weather, name index and terrain of the run
+    // (the terrain files are read the first time).
+    void Connect(CWayDoc& route);
 
 private:
+    // Reads the maximum-elevation areas and the grid index of the program
+    // directory when they are there, as the desktop program does at start-up.
+    void OpenTerrain();
+
     CDocumentSet documents_;
+    bool terrainOpen_ = false;
 };
