@@ -29,8 +29,9 @@ execute_process(COMMAND ${CLI} --dir ${WORK} region Germany RESULT_VARIABLE rc O
 if(NOT rc EQUAL 0 OR NOT listing MATCHES "\tGrillhuette\t" OR NOT listing MATCHES "\tEDFE\t")
   message(FATAL_ERROR "the updated region lacks the user point or the new data")
 endif()
-execute_process(COMMAND ${CLI} --dir ${WORK} airspace ED00030 --region Germany RESULT_VARIABLE rc OUTPUT_VARIABLE listing)
-if(NOT rc EQUAL 0 OR NOT listing MATCHES "SEGELFLUGSEKTOR")
+# The user's airspace comes over under the next free number of its country.
+execute_process(COMMAND ${CLI} --dir ${WORK} airspaces Germany RESULT_VARIABLE rc OUTPUT_VARIABLE listing)
+if(NOT rc EQUAL 0 OR NOT listing MATCHES "\tDEMO SEGELFLUGSEKTOR \\(BENUTZER\\)\n")
   message(FATAL_ERROR "the user-defined airspace did not survive the update")
 endif()
 execute_process(COMMAND ${CLI} --dir ${WORK} update ${WORK}/missing RESULT_VARIABLE rc ERROR_VARIABLE err)

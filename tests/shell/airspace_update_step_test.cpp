@@ -53,11 +53,15 @@ TEST_F(AirspaceUpdateStepTest, CarriesTheUserAirspacesIntoTheNewFile) {
     EXPECT_TRUE(merged);
     CAirspaceDoc result;
     ASSERT_TRUE(result.Open(userSpa));
-    CAirspace user;
-    EXPECT_TRUE(result.FindAirspace("ED00030", user));
     CAirspaceDoc supplied;
     ASSERT_TRUE(supplied.Open(kUpdateFolder + "Germany.spa"));
-    EXPECT_EQ(result.GetCount(), supplied.GetCount() + 1);
+    ASSERT_EQ(result.GetCount(), supplied.GetCount() + 1);
+    // The user's airspace follows the supplied ones, under the next free
+    // number of its country, with its own segments.
+    CAirspace user;
+    ASSERT_TRUE(result.GetAirspace(result.GetCount() - 1, user));
+    EXPECT_EQ(user.m_szName, "DEMO SEGELFLUGSEKTOR (BENUTZER)");
+    EXPECT_GT(result.BuildBoundary(user).size(), 2u);
     EXPECT_TRUE(prompt.Texts().empty());
 }
 
