@@ -105,3 +105,23 @@ std::optional<FileLock> LockForSave(CDocument& doc, const std::string& path) {
     if (!doc.MayOverwrite(path)) return std::nullopt;
     return lock;
 }
+
+bool StoreFile(const std::string& path, Prompt& prompt, const std::function<void(CArchive&)>& store) {
+    try {
+        if (path.empty()) throw FileError(ENOENT, path, "no path");
+        CArchive ar(path, CArchive::store);
+        store(ar);
+        ar.Close();
+    } catch (const std::exception& e) {
+        prompt.Message(SaveErrorText(baseName(path), e), MessageKind::Error);
+        return false;
+    }
+    return true;
+}
+
+bool StoreDocumentFile(CDocument& doc, const std::string& path, const std::function<void(CArchive&)>& store) {
+    if (!StoreFile(path, doc.GetPrompt(), store)) return false;
+    doc.NoteDiskState(path);
+    doc.SetModifiedFlag(false);
+    return true;
+}

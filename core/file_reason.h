@@ -7,12 +7,15 @@
 // underlying exception (English, technical) never reaches a message.
 
 #include <exception>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "platform/file_lock.h"
 
+class CArchive;
 class CDocument;
+class Prompt;
 
 enum class FileProblem { Missing, NoPermission, ReadOnlyFile, ReadOnlyVolume, DiskFull, Damaged, Busy, Other };
 
@@ -42,3 +45,13 @@ std::string WithReason(const std::string& message, FileProblem problem);
 // file or the user keeps the changed file; otherwise the lock, held until the
 // save is done.
 std::optional<FileLock> LockForSave(CDocument& doc, const std::string& path);
+
+// Writes `path` atomically through an archive that `store` fills. A failure
+// (no path, no permission, a full disk, ...) is told through `prompt` with
+// the save-error text and its reason, and the old file stays as it was.
+// True when the file was written.
+bool StoreFile(const std::string& path, Prompt& prompt, const std::function<void(CArchive&)>& store);
+// The same for a document's own data file, reported through the document's
+// prompt; once written, the document notes the file's state on disk and is
+// no longer modified.
+bool StoreDocumentFile(CDocument& doc, const std::string& path, const std::function<void(CArchive&)>& store);

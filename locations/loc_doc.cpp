@@ -190,25 +190,19 @@ bool CLocDoc::Save(const std::string& path, bool ask) {
                             MessageKind::Error);
         return false;
     }
-    try {
-        CArchive ar(path, CArchive::store);
+    const bool stored = StoreDocumentFile(*this, path, [this](CArchive& ar) {
         char header[kHeaderSize] = {};
         std::memcpy(header, kCurrentHeader, std::strlen(kCurrentHeader));
         ar.WriteRaw(header, sizeof header);
         m_Lists.ForEachInNameOrder([&](int, const PackedLocation& rec) { ar.WriteRaw(rec.data(), rec.size()); });
-        ar.Close();
-    } catch (const std::exception& e) {
-        GetPrompt().Message(SaveErrorText(baseName(path), e), MessageKind::Error);
-        return false;
-    }
-    NoteDiskState(path);
+    });
+    if (!stored) return false;
     if (m_nRegion >= 0 && m_pIndex && m_nRegion < m_pIndex->Regions().Size()) {
         m_pIndex->Regions().Entries()[m_nRegion].count = clampTo<int16_t>(m_Lists.Count());
     }
     m_DamagedFiles.erase(path);
     m_bConverted = false;
     m_bResorted = false;
-    SetModifiedFlag(false);
     SignalSaved();
     return true;
 }

@@ -130,18 +130,8 @@ bool CWayDoc::RefreshFromDatabase() {
 bool CWayDoc::OnSaveDocument(const std::string& path) {
     const std::optional<FileLock> lock = LockForSave(*this, path);
     if (!lock) return false;
-    try {
-        if (path.empty()) throw FileError(ENOENT, path, "no path");
-        CArchive ar(path, CArchive::store);
-        Store(ar);
-        ar.Close();
-    } catch (const std::exception& e) {
-        GetPrompt().Message(SaveErrorText(baseName(path), e), MessageKind::Error);
-        return false;
-    }
-    NoteDiskState(path);
+    if (!StoreDocumentFile(*this, path, [this](CArchive& ar) { Store(ar); })) return false;
     m_bConverted = false;
-    SetModifiedFlag(false);
     SignalSaved();
     return true;
 }

@@ -247,17 +247,8 @@ bool CInitDoc::OnSaveDocument(const std::string& path) {
             return false;
         }
     }
-    try {
-        CArchive ar(path, CArchive::store);
-        Serialize(ar);
-        ar.Close();
-    } catch (const std::exception& e) {
-        GetPrompt().Message(SaveErrorText(baseName(path), e), MessageKind::Error);
-        return false;
-    }
-    NoteDiskState(path);
+    if (!StoreDocumentFile(*this, path, [this](CArchive& ar) { Serialize(ar); })) return false;
     m_bBackupBeforeSave = false;
-    SetModifiedFlag(false);
     if (m_bSignalOnSave) GetPrompt().Beep();
     return true;
 }

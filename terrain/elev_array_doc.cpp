@@ -169,20 +169,14 @@ bool CElevArrayDoc::OnSaveDocument(const std::string& path) {
             return false;
         }
     }
-    try {
-        CArchive ar(path, CArchive::store);
+    const bool stored = StoreDocumentFile(*this, path, [this](CArchive& ar) {
         ElevFileHeader header{LoadStr(kStrElaMagic), m_Header.selected, static_cast<int16_t>(m_Grids.size())};
         header.Write(ar);
         for (CElevArray& g : m_Grids) g.Serialize(ar);
-        ar.Close();
-    } catch (const std::exception& e) {
-        GetPrompt().Message(SaveErrorText(baseName(path), e), MessageKind::Error);
-        return false;
-    }
-    NoteDiskState(path);
+    });
+    if (!stored) return false;
     if (path == GetPathName()) m_bProtectFile = false;
     m_bConverted = false;
-    SetModifiedFlag(false);
     SignalSaved();
     return true;
 }

@@ -104,19 +104,13 @@ bool CElevDoc::OnSaveDocument(const std::string& path) {
             return false;
         }
     }
-    try {
-        CArchive ar(path, CArchive::store);
+    const bool stored = StoreDocumentFile(*this, path, [this](CArchive& ar) {
         ElevFileHeader header{LoadStr(kStrLevMagic), m_Header.selected, static_cast<int16_t>(m_Areas.size())};
         header.Write(ar);
         for (CElev& a : m_Areas) a.Serialize(ar);
-        ar.Close();
-    } catch (const std::exception& e) {
-        GetPrompt().Message(SaveErrorText(baseName(path), e), MessageKind::Error);
-        return false;
-    }
-    NoteDiskState(path);
+    });
+    if (!stored) return false;
     if (path == GetPathName()) m_bProtectFile = false;
-    SetModifiedFlag(false);
     SignalSaved();
     return true;
 }

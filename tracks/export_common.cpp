@@ -56,13 +56,5 @@ void AppendFixed(std::string& out, double value, int decimals) {
 }
 
 bool SaveTextFile(const std::string& path, std::string_view text, Prompt& prompt) {
-    try {
-        CArchive ar(path, CArchive::store);
-        ar.WriteRaw(text.data(), text.size());
-        ar.Close();
-    } catch (const std::exception& e) {
-        prompt.Message(SaveErrorText(baseName(path), e), MessageKind::Error);
-        return false;
-    }
-    return true;
+    return StoreFile(path, prompt, [text](CArchive& ar) { ar.WriteRaw(text.data(), text.size()); });
 }

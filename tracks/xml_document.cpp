@@ -157,14 +157,7 @@ void CXmlDocument::Serialize(CArchive& ar) const {
 }
 
 bool CXmlDocument::Save(const std::string& path) {
-    try {
-        CArchive ar(path, CArchive::store);
-        Serialize(ar);
-        ar.Close();
-    } catch (const std::exception& e) {
-        GetPrompt().Message(SaveErrorText(baseName(path), e), MessageKind::Error);
-        return false;
-    }
+    if (!StoreFile(path, GetPrompt(), [this](CArchive& ar) { Serialize(ar); })) return false;
     SetModifiedFlag(false);
     return true;
 }
