@@ -61,34 +61,42 @@ void CLocView::PrepareDC(Canvas& dc) {
     m_nPageHeight = GetPageSize(dc).cy;
     const Font previous = dc.CurrentFont();
     dc.SetFont(m_BoldFont);
-    const int g = ColumnGap();
-    m_nGap = g;
-    m_nMargin = 2 * g;
-
     // The name column is as wide as the longest name of the list shown.
     const int shown = m_pLocations->GetShownList();
     int nameWidth = m_pLocations->Lists().LongestNameWidth(
         shown, [&dc](const std::string& name) { return dc.TextExtent(name).cx; });
     if (nameWidth <= 0) nameWidth = dc.TextExtent(LoadStr(kPlace)).cx;
 
-    auto& x = m_nX;
-    x[col(1)] = m_nMargin;
-    x[col(2)] = x[col(1)] + nameWidth + g;
-    x[col(3)] = TextEnd(dc, TextEnd(dc, x[col(2)], kIdent) + g, kLatitude);
-    x[col(4)] = TextEnd(dc, x[col(3)] + g, kLongitude);
-    x[col(5)] = TextEnd(dc, x[col(4)] + g, kElevation);
-    x[col(6)] = TextEnd(dc, x[col(5)] + g, kVariation);
-    x[col(7)] = TextEnd(dc, x[col(6)] + g + g / 2, kFrequency);
-    x[col(8)] = TextEnd(dc, x[col(7)] + g, kRange);
-    x[col(9)] = TextEnd(dc, x[col(8)] + g, kRunway);
-    x[col(10)] = TextEnd(dc, x[col(9)] + g, kGrass);
-    x[col(11)] = TextEnd(dc, x[col(10)] + g, kDifference);
-    x[col(12)] = TextEnd(dc, x[col(11)] + g, kMinHeight);
-    x[col(13)] = TextEnd(dc, x[col(12)] + g, kCategory);
+    auto layout = [&](int g) {
+        auto& x = m_nX;
+        m_nGap = g;
+        m_nMargin = 2 * g;
+        x[col(1)] = m_nMargin;
+        x[col(2)] = x[col(1)] + nameWidth + g;
+        x[col(3)] = TextEnd(dc, TextEnd(dc, x[col(2)], kIdent) + g, kLatitude);
+        x[col(4)] = TextEnd(dc, x[col(3)] + g, kLongitude);
+        x[col(5)] = TextEnd(dc, x[col(4)] + g, kElevation);
+        x[col(6)] = TextEnd(dc, x[col(5)] + g, kVariation);
+        x[col(7)] = TextEnd(dc, x[col(6)] + g + g / 2, kFrequency);
+        x[col(8)] = TextEnd(dc, x[col(7)] + g, kRange);
+        x[col(9)] = TextEnd(dc, x[col(8)] + g, kRunway);
+        x[col(10)] = TextEnd(dc, x[col(9)] + g, kGrass);
+        x[col(11)] = TextEnd(dc, x[col(10)] + g, kDifference);
+        x[col(12)] = TextEnd(dc, x[col(11)] + g, kMinHeight);
+        x[col(13)] = TextEnd(dc, x[col(12)] + g, kCategory);
+        return x[col(13)] + g;
+    };
+    // The gap is the widest character of the normal font. On paper the
+    // columns close up (down to a quarter of it) rather than run off the
+    // printable width.
+    const int widest = ColumnGap();
+    int g = widest;
+    const int printable = dc.Device().printing ? GetPageSize(dc).cx : 0;
+    while (layout(g) > printable && printable > 0 && g > widest / 4) --g;
 
     m_nRuleStartX = m_nMargin;
     m_nRuleEndX = m_nMargin + TableWidth();
-    m_nPageWidth = x[col(13)] + g;
+    m_nPageWidth = m_nX[col(13)] + g;
     dc.SetFont(previous);
 }
 
