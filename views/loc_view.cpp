@@ -128,16 +128,16 @@ void CLocView::DrawLocation(Canvas& dc, const CLocation& loc, int y) {
     if (!loc.IsLandingSite())
         if (const auto range = loc.GetDirectionOrRange()) {
             const double value = units.ConvertToPref(PARAM_DISTANCE, *range, loc.GetRangeUnit());
-            PutTextRight(dc, x(8), y, std::to_string(static_cast<long long>(value)));
+            PutTextRight(dc, x(8), y, std::to_string(truncateToLong(value)));
         }
     if (const auto length = loc.GetRunwayLength()) {
         const double value = units.ConvertToPref(PARAM_RUNWAY, *length, loc.GetRunwayUnit());
-        PutTextRight(dc, x(9), y, std::to_string(static_cast<long long>(value)));
+        PutTextRight(dc, x(9), y, std::to_string(truncateToLong(value)));
     }
     if (loc.IsUnpaved()) PutTextRight(dc, x(10), y, "x");
     if (const auto difference = loc.GetHeightDifference()) {
         const double value = units.ConvertToPref(PARAM_ALTITUDE, *difference, loc.GetSlopeUnit());
-        PutTextRight(dc, x(11), y, std::to_string(static_cast<long long>(value)));
+        PutTextRight(dc, x(11), y, std::to_string(truncateToLong(value)));
     }
     PutTextRight(dc, x(12), y, minHeightLetter(loc.GetMinHeightCode()));
     PutTextRight(dc, x(13), y, TypeLetter(loc.GetType()));

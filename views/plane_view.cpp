@@ -19,15 +19,20 @@ constexpr const char* kTransponderLetters[] = {"N", "0", "2", "4", "C"};
 
 PlaneSheetLine line(Kind kind, std::vector<std::string> cells) { return PlaneSheetLine{kind, std::move(cells)}; }
 
-// A whole number, "%4d", rounded half up.
-std::string whole(double value) { return strFormat("%4d", static_cast<int>(floorHalf(value))); }
+// A whole number, "%4d", rounded half up; "–" for a value that is no number
+// (a damaged aircraft record).
+std::string whole(double value) {
+    return std::isfinite(value) ? strFormat("%4lld", floorHalf(value)) : std::string("   –");
+}
 
 // A value that may be "not given": empty then.
 std::string cell(bool given, const char* format, double value) {
     return given && std::isfinite(value) ? strFormat(format, value) : std::string();
 }
 std::string intCell(bool given, const char* format, double value) {
-    return given && std::isfinite(value) ? strFormat(format, static_cast<int>(floorHalf(value))) : std::string();
+    return given && std::isfinite(value) ? strFormat(format, static_cast<int>(std::clamp<long long>(
+                                                                  floorHalf(value), -999999, 999999)))
+                                         : std::string();
 }
 
 std::string transponderLetter(int code) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/units.h"
+#include "platform/rounding.h"
 #include "route/way_doc.h"
 #include "views/position_cells.h"
 
@@ -78,7 +79,7 @@ void CWayView::DrawWayPoint(Canvas& dc, int index, int y) {
         PutTextRight(dc, m_nFreqEdge, y, kFrequencyFormat, wp.FrequencyCode() * 0.001);
     if (wp.Elevation() != NOVALUE_ALTITUDE) {
         const double elevation = ConvertLength(wp.Elevation(), wp.GetElevationUnit(), units.m_nAltitude);
-        PutTextRight(dc, m_nElevEdge, y, std::to_string(static_cast<long long>(elevation)));
+        PutTextRight(dc, m_nElevEdge, y, std::to_string(truncateToLong(elevation)));
     }
 }
 

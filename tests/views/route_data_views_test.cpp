@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -422,8 +423,10 @@ TEST_F(PlaneViewTest, SheetRowsInTheAircraftAndUserUnits) {
 
 TEST_F(PlaneViewTest, NoTankSectionWithoutTanksAndNothingWithoutAnAircraft) {
     plane.m_nTanks = 0;
+    plane.m_fCruiseFlow = std::numeric_limits<float>::quiet_NaN();  // a damaged record
     RecordingCanvas canvas;
     draw(canvas);
+    EXPECT_EQ(rowOf(canvas, "Reiseflug"), (Texts{"Reiseflug", " 100", "   –", "   0"}));
     EXPECT_FALSE(canvas.HasText("Treibstofftanks"));
     EXPECT_TRUE(canvas.HasText("Grenzwerte zur Schwerpunktlage"));
     EXPECT_TRUE(canvas.HasText("Strecke über 15 m"));
