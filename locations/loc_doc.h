@@ -47,6 +47,11 @@ public:
     bool Add(const CLocation& loc) { return m_Lists.AddIfAbsent(loc); }
     // Empties all eight lists.
     void Clear() { m_Lists.Clear(); }
+    // The type list the location list view shows (0..7 in list order, 0 =
+    // airports); the location editor leaves the list it showed last. A
+    // position outside 0..7 is taken as the airports.
+    int GetShownList() const { return m_nShownList; }
+    void SetShownList(int listPos) { m_nShownList = listPos >= 0 && listPos < kLocationTypeCount ? listPos : 0; }
     // The location editor works on a copy of the lists and hands it back.
     void CopyListsTo(CLocLists& lists) const { lists = m_Lists; }
     void CopyListsFrom(const CLocLists& lists) { m_Lists = lists; }
@@ -144,6 +149,7 @@ private:
     CQuickFind* m_pIndex = nullptr;
     LocSettings* m_pSettings = nullptr;
     int m_nRegion = -1;
+    int m_nShownList = 0;
     int m_nFormat = 0;
     bool m_bConverted = false;
     bool m_bResorted = false;

@@ -196,7 +196,7 @@ void CTextViewTool::OnPrint(Canvas& dc, int page) {
             m_bMorePages = LayoutPage(dc, startRow, draw);
             bodyDone = m_bMorePages == 0;
         }
-        if (m_nPageCount > 1) {
+        if (m_nPageCount > 1 || FooterOnSinglePage()) {
             m_bDrawing = draw ? 1 : 0;
             int y = m_nNormalHeight - m_nPageHeight;
             PageFooter(dc, y, p);

@@ -94,10 +94,15 @@ public:
 
     // ---- page header and footer ----------------------------------------------
     // The header box at y with width `width` from the rule start x; y
-    // becomes the top of the body, 4.5 lines below the top of the box.
-    void PageHeader(Canvas& dc, int& y, int width);
-    // "Seite n" half a line below y, centred on half the page width.
-    void PageFooter(Canvas& dc, int& y, int page);
+    // becomes the top of the body, 4.5 lines below the top of the box. A
+    // view with a header of its own overrides it.
+    virtual void PageHeader(Canvas& dc, int& y, int width);
+    // "Seite n" half a line below y, centred on half the page width. A view
+    // with a footer of its own overrides it.
+    virtual void PageFooter(Canvas& dc, int& y, int page);
+    // Whether the footer is printed also when everything fits on one page
+    // (the common footer is left out then).
+    virtual bool FooterOnSinglePage() const { return false; }
 
     // ---- pagination helper for bodies ----------------------------------------
     // Printing only: whether a block of `lines` lines at y no longer fits the

@@ -638,6 +638,7 @@ void CLocationEditor::accept() {
         }
     }
     settings_.SetRegionPath(path_);
+    doc_.SetShownList(listPos_);
     if (location_) *location_ = shown_;
     QDialog::accept();
 }

@@ -87,6 +87,7 @@ void RegisterViewFactories() {
     }
     RegisterCourseView();
     RegisterFuelView();
+    RegisterRouteDataViews();
 }
 
 void RegisterAllCommands(CMainFrame& frame, CDocumentSet& documents) {

@@ -16,6 +16,7 @@
 #include "views/ui/font_dialog.h"
 #include "views/ui/fuel_view_page.h"
 #include "views/ui/text_view_commands.h"
+#include "views/ui/route_data_pages.h"
 
 void RegisterTextViewCommands(CDocumentSet& documents) {
     CFontDoc& font = documents.Init().Font();
@@ -39,6 +40,16 @@ void RegisterCourseView() {
 
 void RegisterFuelView() {
     RegisterViewFactory(VIEW_FUEL, [](QWidget* parent) { return MakeFuelViewPage(programViewDocuments(), parent); });
+}
+
+void RegisterRouteDataViews() {
+    RegisterViewFactory(VIEW_WAY, [](QWidget* parent) { return MakeWayViewPage(programViewDocuments(), parent); });
+    RegisterViewFactory(VIEW_PLANE,
+                        [](QWidget* parent) { return MakePlaneViewPage(programViewDocuments(), parent); });
+    RegisterViewFactory(VIEW_LOC, [](QWidget* parent) {
+        CDocumentSet* set = theDocumentSet();
+        return MakeLocViewPage(programViewDocuments(), set ? &set->Loc() : nullptr, parent);
+    });
 }
 
 void RegisterAppendixCommand(CDocumentSet& documents) {

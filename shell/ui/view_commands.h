@@ -11,5 +11,8 @@ void RegisterTextViewCommands(CDocumentSet& documents);
 // the main window is built.
 void RegisterCourseView();
 void RegisterFuelView();
+// The route data as view 7, the aircraft data as view 8 and the location
+// list as view 9, on the documents of the running program.
+void RegisterRouteDataViews();
 // The appendix dialog of the flight log (command 32921).
 void RegisterAppendixCommand(CDocumentSet& documents);

@@ -115,6 +115,7 @@ TEST_F(Editor, LookingAtEntriesChangesNothing) {
     const auto before = readFileBytes(germany());
     CLocation location = MakeLocation("Frankfurt", WP_VOR, 0, 0);
     location.SetRegion("Germany");
+    doc.SetShownList(TypeToListPos(WP_NDB));
     CLocationEditor editor(doc, settings, &location);
     editor.SetPrompt(prompt);
     EXPECT_EQ(editor.GetControls().type->currentText(), "VOR");
@@ -126,6 +127,8 @@ TEST_F(Editor, LookingAtEntriesChangesNothing) {
     EXPECT_EQ(readFileBytes(germany()), before);
     // The caller receives the entry shown last.
     EXPECT_EQ(location.GetName(), "Bonn");
+    // The location list view shows the list the editor showed last.
+    EXPECT_EQ(doc.GetShownList(), TypeToListPos(WP_AIRPORT));
 }
 
 TEST_F(Editor, AbbrechenAndAnsweringNoWriteNothing) {

@@ -23,6 +23,9 @@
 #include "shell/ui/route_commands.h"
 #include "views/course_view.h"
 #include "views/fuel_view.h"
+#include "views/loc_view.h"
+#include "views/plane_view.h"
+#include "views/way_view.h"
 #include "views/placeholder_text_view.h"
 #include "views/ui/text_view_widget.h"
 #include "shell/init_doc.h"
@@ -423,7 +426,9 @@ TEST(ProgramRegistrations, MainWindowShowsTheFlightLogAndTheFuelSheet) {
     };
     EXPECT_NE(dynamic_cast<CCourseView*>(viewOf(VIEW_COURSE)), nullptr);
     EXPECT_NE(dynamic_cast<CFuelView*>(viewOf(VIEW_FUEL)), nullptr);
-    EXPECT_NE(dynamic_cast<PlaceholderTextView*>(viewOf(VIEW_WAY)), nullptr);
+    EXPECT_NE(dynamic_cast<CWayView*>(viewOf(VIEW_WAY)), nullptr);
+    EXPECT_NE(dynamic_cast<CPlaneView*>(viewOf(VIEW_PLANE)), nullptr);
+    EXPECT_NE(dynamic_cast<CLocView*>(viewOf(VIEW_LOC)), nullptr);
     ASSERT_NE(viewOf(VIEW_COURSE), nullptr);
     EXPECT_EQ(viewOf(VIEW_COURSE)->Documents().route, &ProgramRoute());
     EXPECT_EQ(viewOf(VIEW_COURSE)->Documents().units, &documents.Init().Units());
