@@ -59,7 +59,7 @@ bool CImage::LoadFile(const std::string& path) {
 }
 
 bool CImage::SaveFile(const std::string& path) {
-    if (m_nKind != kBmp && !bmp_) return false;
+    // Only bmp writes; it reports when there is no image to write.
     return Bmp().WriteFile(path);
 }
 
