@@ -182,8 +182,12 @@ void CElevColorDoc::Serialize(CArchive& ar) {
         CColorTableDoc::Serialize(ar);
         return;
     }
+    // The file has no signature of its own: a valid unit code and nothing
+    // after the last control point tell a colour table from other data.
     const int16_t unit = ar.ReadI16();
+    if (*UnitCodeName(unit) == '\0') throw ArchiveError(ArchiveError::Cause::BadFormat, "unit code");
     CColorTableDoc::Serialize(ar);
+    if (ar.BytesLeft() != 0) throw ArchiveError(ArchiveError::Cause::BadFormat, "data after the colour table");
     m_nUnit = unit;
 }
 

@@ -157,6 +157,8 @@ TEST(ElevColorTable, DamagedFilesGiveTheMessageAndChangeNothing) {
         {"table size 0", ctbBytes(1, 0, {})},
         {"table size 300", ctbBytes(1, 300, {})},
         {"negative count", {1, 0, 0, 1, 0xFF, 0xFF}},
+        {"unknown unit", ctbBytes(99, 256, {})},
+        {"data after the table", ctbBytes(1, 256, {{0, 0, 1, 2, 3, 0}, {5, 0, 1, 2, 3, 0}})},  // count cut to 1 below
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -164,6 +166,7 @@ TEST(ElevColorTable, DamagedFilesGiveTheMessageAndChangeNothing) {
         const std::string path = dir.file("SeaElev.ctb");
         std::vector<unsigned char> bytes = c.bytes;
         if (std::string(c.what) == "points missing") bytes.resize(bytes.size() - 2);
+        if (std::string(c.what) == "data after the table") bytes[4] = 1;
         writeFileBytes(path, bytes);
         ScriptedPrompt prompt;
         CElevColorDoc doc;
