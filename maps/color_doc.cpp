@@ -125,3 +125,32 @@ void CColorDoc::ResetScanGroup() {
     m_crScanText = d.m_crScanText;
     m_crScanPosition = d.m_crScanPosition;
 }
+
+void CColorDoc::CopyValuesFrom(const CColorDoc& o) {
+    m_crRoute = o.m_crRoute;
+    m_crBearing = o.m_crBearing;
+    m_crLabel = o.m_crLabel;
+    m_crActive = o.m_crActive;
+    m_crFrame = o.m_crFrame;
+    m_crPosition = o.m_crPosition;
+    m_crTrack = o.m_crTrack;
+    m_crTerrain = o.m_crTerrain;
+    m_crElevBlock = o.m_crElevBlock;
+    m_crFigure = o.m_crFigure;
+    m_crConflict = o.m_crConflict;
+    m_crProfileBack = o.m_crProfileBack;
+    m_nRouteWidth = o.m_nRouteWidth;
+    m_nScanRouteWidth = o.m_nScanRouteWidth;
+    m_nBearingWidth = o.m_nBearingWidth;
+    m_nScanBearingWidth = o.m_nScanBearingWidth;
+    m_nLineWidth = o.m_nLineWidth;
+    m_crLine = o.m_crLine;
+    m_crScanRoute = o.m_crScanRoute;
+    m_crScanBearing = o.m_crScanBearing;
+    m_crScanLabel = o.m_crScanLabel;
+    m_crScanActive = o.m_crScanActive;
+    m_crScanText = o.m_crScanText;
+    m_crScanPosition = o.m_crScanPosition;
+    m_bReliefSea = o.m_bReliefSea;
+    m_bReliefFlight = o.m_bReliefFlight;
+}

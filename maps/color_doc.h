@@ -64,6 +64,10 @@ public:
     // filled with the route colour unless hollow.
     void DrawWaypointCircle(Canvas& canvas, int x, int y, bool scanned, bool hollow) const;
 
+    // Takes every colour, width and switch of `other` (a working copy of a
+    // dialog); the document's path, title and observers stay.
+    void CopyValuesFrom(const CColorDoc& other);
+
     // Restores the defaults of the drawn map's group (route, bearing, label,
     // active, frame, position) or of the scanned maps' group (route, bearing,
     // label, active, text, position), as the dialog's two buttons do.
