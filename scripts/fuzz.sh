@@ -103,9 +103,7 @@ seed_dir() {  # target -> folder of its seeds
       { printf '\x0a\x00\x5f\x00\x78\xec\x00\x00\x3e\x02\x27\x00\xa2\x3a\x25\x00'
         head -c 1900 demo/elev/Luxembourg.bin; } > "$s/demo-grid" ;;
     bmp_file) cp tests/data/bmp/*.bmp "$s"/ ;;
-    ctb_file)
-      # The default sea-level table (feet, 256 entries, 8 points).
-      printf '\x01\x00\x00\x01\x08\x00\x00\x00\xff\xff\x00\x00\x01\x00\x9b\xff\xff\x00\x05\x00\x28\xd2\xd2\x00\x0f\x00\x00\x80\x00\x00\x1e\x00\x8c\x8c\xfa\x00\x62\x00\x00\x37\xaa\x00\xfe\x00\x00\x2f\x5e\x00\xff\x00\xff\xff\xff\x00' > "$s/default.ctb" ;;
+    ctb_file) cp tests/data/ctb/*.ctb "$s"/ ;;
   esac
   # Inputs that once failed stay seeds (and test fixtures) for good.
   if [ -d "tests/data/fuzz/$t" ]; then

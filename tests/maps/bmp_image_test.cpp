@@ -151,6 +151,25 @@ TEST(BmpImage, SwappedHeadersReadLikeTheNormalOnes) {
         for (int x = 0; x < 5; ++x) EXPECT_EQ(c.PixelAt(x, y), d.PixelAt(x, y));
 }
 
+TEST(BmpImage, TopDownImagesReadFromTheFirstRowAndWriteBackUnchanged) {
+    std::vector<uint8_t> bytes = bmp8(3, 2, 4);
+    CBmpImage up;
+    ASSERT_TRUE(up.Read(bytes));
+    bytes[22] = 0xFE;  // height -2: the first file row is the top
+    bytes[23] = bytes[24] = bytes[25] = 0xFF;
+    CBmpImage down;
+    ASSERT_TRUE(down.Read(bytes));
+    EXPECT_EQ(down.Height(), 2);
+    for (int x = 0; x < 3; ++x) {
+        EXPECT_EQ(down.PixelAt(x, 0), up.PixelAt(x, 1));
+        EXPECT_EQ(down.PixelAt(x, 1), up.PixelAt(x, 0));
+    }
+    EXPECT_EQ(down.ToRaster().pixels, std::vector<uint8_t>({0, 3, 2, 1, 0, 3}));
+    std::vector<uint8_t> written;
+    ASSERT_TRUE(down.Encode(written));
+    EXPECT_EQ(written, bytes);
+}
+
 TEST(BmpImage, RefusesWhatItCannotRead) {
     const std::vector<uint8_t> good = bmp8(4, 2, 4);
     auto with = [&](size_t at, std::vector<uint8_t> value) {
