@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+
 #include "maps/color_table_doc.h"
 #include "platform/paths.h"
 #include "platform/scripted_prompt.h"
@@ -11,6 +15,7 @@
 #include "shell/app_splash.h"
 #include "shell/document_set.h"
 #include "shell/ui/color_commands.h"
+#include "shell/ui/command_registry.h"
 #include "support/temp_dir.h"
 
 TEST(ColorCommands, StartupReadsBothTablesAndReportsADamagedOne) {
@@ -39,4 +44,26 @@ TEST(ColorCommands, StartupReadsBothTablesAndReportsADamagedOne) {
     EXPECT_TRUE(prompt.WasShown(
         "Die Datei »FlightElev.ctb« kann nicht geöffnet werden: Sie ist beschädigt oder hat ein unbekanntes Format."));
     EXPECT_EQ(readFileBytes(dir.file("FlightElev.ctb")), damaged);
+}
+
+TEST(ColorCommands, FarbenOpensTheSettingsDialogAndRepaintsAfterOk) {
+    TempDir dir;
+    ScriptedPrompt prompt;
+    PromptScope scope{prompt};
+    setProgramDir(dir.path());
+    CDocumentSet documents{dir.path()};
+    int repaints = 0;
+    RegisterColorCommands(documents, [&repaints] { ++repaints; });
+    ASSERT_TRUE(theCommands().Has(ID_VIEW_COLOURS));
+    std::string title;
+    QTimer::singleShot(0, [&title] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            title = dialog->windowTitle().toStdString();
+            dialog->accept();
+        }
+    });
+    theCommands().Execute(ID_VIEW_COLOURS);
+    EXPECT_EQ(title, "Graphik - Voreinstellungen");
+    EXPECT_EQ(repaints, 1);
+    EXPECT_TRUE(documents.Init().IsModified());
 }
