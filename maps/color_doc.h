@@ -40,6 +40,40 @@ public:
     int32_t m_bReliefSea = 1;
     int32_t m_bReliefFlight = 1;
 
+    // The route colour of scanned maps or the drawn map, active or not.
+    Colour GetRouteColour(bool scanned, bool active) const;
+
+    // A width in 0.1 mm as device pixels of a device with `dpi` pixels per
+    // inch (rounded half up), and as logical units of `canvas`.
+    static int WidthToPixels(int width, int dpi);
+    static int WidthToLogical(const Canvas& canvas, int width);
+
+    // The pens of one drawing: "on" saves the canvas state and selects the
+    // pen, "off" restores what was selected before. Calls come in pairs.
+    void SelectRoutePen(Canvas& canvas, bool scanned, bool on) const;
+    void SelectTrackPen(Canvas& canvas, bool on) const;
+    void SelectTerrainPen(Canvas& canvas, bool on) const;
+    void SelectBlackPen(Canvas& canvas, bool on) const;
+
+    // A route line with a dark shadow to the lower right: first black,
+    // moved by 0.4 of the pen width right and down, then in `colour`.
+    void DrawRouteLine(Canvas& canvas, int x1, int y1, int x2, int y2, bool scanned, Colour colour) const;
+    void DrawBearingLine(Canvas& canvas, int x1, int y1, int x2, int y2, bool scanned) const;
+    void DrawPlainLine(Canvas& canvas, int x1, int y1, int x2, int y2) const;
+    // A circle whose radius is the route width taken as logical units,
+    // filled with the route colour unless hollow.
+    void DrawWaypointCircle(Canvas& canvas, int x, int y, bool scanned, bool hollow) const;
+
+    // Takes every colour, width and switch of `other` (a working copy of a
+    // dialog); the document's path, title and observers stay.
+    void CopyValuesFrom(const CColorDoc& other);
+
+    // Restores the defaults of the drawn map's group (route, bearing, label,
+    // active, frame, position) or of the scanned maps' group (route, bearing,
+    // label, active, text, position), as the dialog's two buttons do.
+    void ResetVectorGroup();
+    void ResetScanGroup();
+
     // 17 values of four bytes; the relief switches come flight before sea.
     void Serialize(CArchive& ar);
 

@@ -118,6 +118,13 @@ constexpr StringEntry kStrings[] = {
     {1894, "Navora kopiert Ihr neues Höhenprofil nach:"},
     {1895, "%s (%d/%d)"},
     {1896, "Für dieses Gebiet haben Sie schon eine Höhe definert!"},
+    // Colour tables of the relief.
+    {1897, "Weltmeere"},
+    {1898, "Höhenangaben relativ zur Meereshöhe in: "},
+    {1899, "Höhenangaben relativ zur Flughöhe in: "},
+    {1900, "akt. Flughöhe %d"},
+    {1901, "akt. Flughöhe + %d"},
+    {1902, "Die %d. Farbnummer (%d) darf nicht kleiner als %d sein!"},
     {1913, "%7.3f"},
     {1918, "Es wurden keine brauchbaren Navigationsanlagen gefunden."},
     // GPS communication.

@@ -102,6 +102,8 @@ seed_dir() {  # target -> folder of its seeds
       # The demo grid's description (its first 10 of 90 rows of 95 cells over Luxembourg).
       { printf '\x0a\x00\x5f\x00\x78\xec\x00\x00\x3e\x02\x27\x00\xa2\x3a\x25\x00'
         head -c 1900 demo/elev/Luxembourg.bin; } > "$s/demo-grid" ;;
+    bmp_file) cp tests/data/bmp/*.bmp "$s"/ ;;
+    ctb_file) cp tests/data/ctb/*.ctb "$s"/ ;;
   esac
   # Inputs that once failed stay seeds (and test fixtures) for good.
   if [ -d "tests/data/fuzz/$t" ]; then

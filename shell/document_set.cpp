@@ -40,8 +40,13 @@ CDocumentSet::CDocumentSet(const std::string& programDirectory) {
     CInitDoc* settings = init_.get();
     elev_->SetSaveSignal([settings] { return settings->GetSignalOnSave(); });
     elevArray_->SetSaveSignal([settings] { return settings->GetSignalOnSave(); });
-    seaColor_ = std::make_unique<CDocument>();
-    flightColor_ = std::make_unique<CDocument>();
+    seaColor_ = std::make_unique<CElevColorDoc>(CElevColorDoc::kSeaLevel);
+    flightColor_ = std::make_unique<CElevColorDoc>(CElevColorDoc::kFlightAltitude);
+    for (CElevColorDoc* table : {seaColor_.get(), flightColor_.get()}) {
+        table->SetPrompt(CurrentPrompt());
+        table->SetSaveSignal([settings] { return settings->GetSignalOnSave(); });
+        init_->SetElevColorDoc(table, table->GetKind());
+    }
     met_ = std::make_unique<CMetDoc>();
     met_->SetPrompt(CurrentPrompt());
     SetMetDoc(met_.get());
@@ -74,6 +79,8 @@ CDocumentSet::~CDocumentSet() {
     terrain_.reset();
     elev_.reset();
     elevArray_.reset();
+    init_->SetElevColorDoc(nullptr, CElevColorDoc::kSeaLevel);
+    init_->SetElevColorDoc(nullptr, CElevColorDoc::kFlightAltitude);
     seaColor_.reset();
     flightColor_.reset();
     track_.reset();

@@ -14,6 +14,7 @@
 #include "aircraft/plane_doc.h"
 #include "shell/init_doc.h"
 #include "locations/loc_doc.h"
+#include "maps/color_table_doc.h"
 #include "platform/document.h"
 #include "tracks/track_doc.h"
 #include "terrain/elev_array_doc.h"
@@ -46,7 +47,7 @@ public:
     CElevDoc& Elev() { return *elev_; }
     CElevArrayDoc& ElevArray() { return *elevArray_; }
     // Kind 1: sea colours, kind 2: flight colours.
-    CDocument& ElevColor(int kind) { return kind == 2 ? *flightColor_ : *seaColor_; }
+    CElevColorDoc& ElevColor(int kind) { return kind == 2 ? *flightColor_ : *seaColor_; }
     CMetDoc& Met() { return *met_; }
     CTrackDoc& Track() { return *track_; }
     CDocument& FlightPlan() { return *flightPlan_; }
@@ -74,8 +75,8 @@ private:
     std::unique_ptr<CElevDoc> elev_;
     std::unique_ptr<CElevArrayDoc> elevArray_;
     std::unique_ptr<TerrainSource> terrain_;  // what routes ask of the two above
-    std::unique_ptr<CDocument> seaColor_;
-    std::unique_ptr<CDocument> flightColor_;
+    std::unique_ptr<CElevColorDoc> seaColor_;
+    std::unique_ptr<CElevColorDoc> flightColor_;
     std::unique_ptr<CMetDoc> met_;
     std::unique_ptr<CTrackDoc> track_;
     std::unique_ptr<CDocument> flightPlan_;

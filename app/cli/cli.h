@@ -59,3 +59,6 @@ int CmdGpxImport(const Args& args);
 int CmdElev(const Args& args);
 int CmdLev(const Args& args);
 int CmdElevImport(const Args& args);
+// Colour tables and images (cmd_maps.cpp).
+int CmdCtb(const Args& args);
+int CmdBmpInfo(const Args& args);

@@ -86,6 +86,10 @@ const char* kHelp =
     "  elev-import DATEI.ela [--copy-to VERZEICHNIS]\n"
     "                         Höhenprofile ins Höhenprofil (1 km) des Programmverzeichnisses\n"
     "                         übernehmen; mit --copy-to werden die *.bin dorthin kopiert\n"
+    "  ctb DATEI.ctb [--expand]\n"
+    "                         Farbtabelle: Kopfzeile \"unit EINHEIT size N points M\", dann je Stützpunkt\n"
+    "                         NUMMER ROT GRÜN BLAU; mit --expand alle Einträge (INDEX ROT GRÜN BLAU)\n"
+    "  bmp-info DATEI.bmp     Breite, Höhe, Bits je Bildpunkt und Palettengröße eines BMP-Bildes\n"
     "  --help                 diese Übersicht\n";
 
 std::string& invocationDir() {
@@ -156,6 +160,9 @@ int main(int argc, char** argv) {
         {"elev", CmdElev},
         {"lev", CmdLev},
         {"elev-import", CmdElevImport},
+        // Colour tables and images.
+        {"ctb", CmdCtb},
+        {"bmp-info", CmdBmpInfo},
     };
     const auto it = commands.find(command);
     if (it == commands.end()) {

@@ -32,6 +32,7 @@
 #include "views/ui/text_view_widget.h"
 #include "shell/app_globals.h"
 #include "gps/ui/serial_port_dialog.h"
+#include "shell/ui/color_commands.h"
 
 namespace {
 
@@ -78,6 +79,7 @@ void InstallStartupHooks(AppHooks& hooks) {
     hooks.refreshAirspaceRegions = [](CDocumentSet& d) { RefreshAirspaceRegions(d.Init()); };
     InstallRouteHooks(hooks, ProgramRoute());
     InstallTerrainHooks(hooks);
+    InstallColorHooks(hooks);
 }
 
 void RegisterViewFactories() {
@@ -106,6 +108,10 @@ void RegisterAllCommands(CMainFrame& frame, CDocumentSet& documents) {
     RegisterAirspaceCommands(frame, documents);
     RegisterTrackCommands(frame, documents, ProgramRoute());
     RegisterTerrainCommands(documents);
+    RegisterColorCommands(documents, [&frame] {
+        TextViewWidget::UpdateAllTextViews();
+        frame.UpdateCommandUI();
+    });
 
     // Location database commands that need no dialog of their own.
     CLocDoc& locations = documents.Loc();
