@@ -481,3 +481,26 @@ TEST(GarminUsbLink, OversizedAndFailedReadsEndTheThreadWithItsMessage) {
     ASSERT_FALSE(prompt.Texts().empty());
     EXPECT_NE(prompt.Texts().back().find("DoReadThread: Timeout in GetNextGarminEvent!"), std::string::npos);
 }
+
+// The line-speed figure: a 500-point track from a receiver pacing its bytes
+// at 9600 baud, against the time its bytes need on the wire. Takes about 20 s,
+// so it runs on demand (--gtest_also_run_disabled_tests); it prints the
+// figure and asserts no timing.
+TEST(GarminSerialLink, DISABLED_TrackDownloadAtLineSpeed) {
+    auto sim = GarminSimulator::Modern();
+    sim->AddTrack("ACTIVE LOG", makeTrack(500));
+    SerialRig<CProtGarminLink1> rig(*sim);
+    GarminSerialSession<CProtGarminLink1> s(rig.link);
+    ASSERT_TRUE(s.Identify()) << s.Message();
+    sim->paceBaud = 9600;
+    const long before = sim->BytesSent();
+    const auto t0 = std::chrono::steady_clock::now();
+    std::vector<CGarminLink1Event> recs;
+    ASSERT_TRUE(s.Download(Cmnd_Transfer_Trk, recs)) << s.Message();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const long bytes = sim->BytesSent() - before;
+    const double wire = bytes * 10.0 / 9600.0;
+    std::printf("500-point track: %ld bytes from the receiver, %.2f s on the wire, %.2f s taken (ratio %.3f)\n", bytes,
+                wire, seconds, seconds / wire);
+    EXPECT_EQ(trackPoints(recs, 301).size(), 500u);
+}

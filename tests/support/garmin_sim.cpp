@@ -266,10 +266,11 @@ void GarminSimulator::Serve() {
                 GarminPacket packet {id, ev.m_data};
                 ++hostPackets_;
                 const int index = hostIndex++;
+                if (faults.neverAck) continue;
                 if (ackDropped && packet == lastHost) {
                     // The host repeats the packet whose acknowledgement it missed.
                     ackDropped = false;
-                } else if (faults.neverAck || faults.dropAckOf.erase(index)) {
+                } else if (faults.dropAckOf.erase(index)) {
                     ackDropped = true;
                     lastHost = packet;
                     continue;
