@@ -11,6 +11,8 @@
 #include <regex>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "support/garmin_sim.h"
 #include "support/pty_pair.h"
 #include "support/temp_dir.h"
@@ -118,4 +120,111 @@ TEST(GarminGpsbabel, UploadsWaypointsToTheSimulator) {
     EXPECT_NEAR(*w.altitudeM, 92, 0.01);
     ASSERT_TRUE(DecodeWaypoint(109, up[1].second.data(), up[1].second.size(), w));
     EXPECT_EQ(w.ident, "EDDM");
+}
+
+TEST(GarminGpsbabel, UploadsRoutesAndTracksToTheSimulator) {
+    if (!haveGpsbabel()) GTEST_SKIP() << "gpsbabel is not installed";
+    auto sim = GarminSimulator::Modern();
+    PtyPair pty;
+    ASSERT_TRUE(pty.Ok());
+    sim->Start(pty.Master());
+    TempDir dir;
+    const std::string in = dir.file("in.gpx");
+    std::ofstream(in) << "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"t\" "
+                         "xmlns=\"http://www.topografix.com/GPX/1/1\">\n"
+                         "<rte><name>HIN</name>"
+                         "<rtept lat=\"50.865917\" lon=\"7.142744\"><name>EDDK</name></rtept>"
+                         "<rtept lat=\"48.353783\" lon=\"11.786086\"><name>EDDM</name></rtept></rte>\n"
+                         "<trk><name>FLUG</name><trkseg>"
+                         "<trkpt lat=\"49.0\" lon=\"8.0\"><ele>300</ele><time>2012-03-06T20:26:40Z</time></trkpt>"
+                         "<trkpt lat=\"49.001\" lon=\"8.002\"><ele>310</ele><time>2012-03-06T20:26:50Z</time></trkpt>"
+                         "</trkseg></trk>\n</gpx>\n";
+    ASSERT_EQ(run("gpsbabel -r -i gpx -f " + in + " -o garmin -F " + pty.SlavePath()), 0);
+    ASSERT_EQ(run("gpsbabel -t -i gpx -f " + in + " -o garmin -F " + pty.SlavePath()), 0);
+    const auto route = sim->Uploaded(4);
+    // Header, waypoint, link, waypoint.
+    ASSERT_EQ(route.size(), 4u);
+    int number = 0;
+    std::string name;
+    ASSERT_TRUE(DecodeRouteHeader(202, route[0].second.data(), route[0].second.size(), number, name));
+    EXPECT_EQ(name, "HIN");
+    GarminWaypoint w;
+    ASSERT_TRUE(DecodeWaypoint(109, route[3].second.data(), route[3].second.size(), w));
+    EXPECT_EQ(w.ident, "EDDM");
+    EXPECT_NEAR(w.lat, 48.353783, 1e-6);
+    const auto track = sim->Uploaded(6);
+    ASSERT_GE(track.size(), 3u);  // header and two points
+    GarminTrackDecoder dec;
+    GarminTrackPoint p;
+    const auto& last = track.back().second;
+    ASSERT_EQ(dec.Decode(301, last.data(), last.size(), p), GarminTrackDecoder::Result::Point);
+    EXPECT_NEAR(p.lat, 49.001, 1e-6);
+    EXPECT_EQ(p.garminTime, 700000010u);
+    EXPECT_NEAR(*p.altitudeFt, 310 / 0.3048, 0.01);
+}
+
+namespace {
+
+// navora-cli beside the test programs' folder, when it has been built.
+std::string cliPath() {
+    char buf[4096];
+    const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return {};
+    std::string self(buf, static_cast<size_t>(n));
+    self = self.substr(0, self.rfind('/'));
+    const std::string cli = self.substr(0, self.rfind('/')) + "/navora-cli";
+    return access(cli.c_str(), X_OK) == 0 ? cli : std::string();
+}
+
+std::string capture(const std::string& command, int& status) {
+    std::string out;
+    FILE* p = popen(("timeout 60 " + command + " 2>&1").c_str(), "r");
+    if (!p) return out;
+    char buf[512];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    status = pclose(p);
+    return out;
+}
+
+}  // namespace
+
+TEST(GarminCli, GpsInfoPrintsProductAndCapabilities) {
+    const std::string cli = cliPath();
+    if (cli.empty()) GTEST_SKIP() << "navora-cli is not built";
+    {
+        auto sim = GarminSimulator::Modern();
+        PtyPair pty;
+        ASSERT_TRUE(pty.Ok());
+        sim->Start(pty.Master());
+        int status = -1;
+        const std::string out = capture(cli + " gps-info --type portable --port " + pty.SlavePath(), status);
+        EXPECT_EQ(status, 0) << out;
+        EXPECT_EQ(out,
+                  "Produkt: 145 (GPSMAP 96 Software Version 3.70)\n"
+                  "Software: 3.70\n"
+                  "Verbindung:    L001\n"
+                  "Kommandos:     A010\n"
+                  "Wegpunkte:     A100 D109\n"
+                  "Routen:        A201 D202 D109 D210\n"
+                  "Tracks:        A301 D310 D301\n"
+                  "Almanach:      A500 D501\n");
+    }
+    {
+        // A panel unit on L002 without protocol array: from the product table.
+        auto sim = GarminSimulator::PanelL2();
+        PtyPair pty;
+        sim->Start(pty.Master());
+        int status = -1;
+        const std::string out = capture(cli + " gps-info --type panel --port " + pty.SlavePath(), status);
+        EXPECT_EQ(status, 0) << out;
+        EXPECT_NE(out.find("Wegpunkte:     A100 D150\n"), std::string::npos) << out;
+    }
+    int status = 0;
+    std::string out = capture(cli + " gps-info --type nmea --port /dev/null", status);
+    EXPECT_NE(status, 0);
+    EXPECT_NE(out.find("spricht kein Garmin-Protokoll"), std::string::npos) << out;
+    out = capture(cli + " gps-info --type portable --port /dev/nonexistent-port", status);
+    EXPECT_NE(status, 0);
+    EXPECT_FALSE(out.empty());
 }

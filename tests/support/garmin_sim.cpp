@@ -148,7 +148,15 @@ std::vector<GarminPacket> GarminSimulator::Handle(uint16_t id, const std::vector
         break;
     case Pid_Xfer_Cmplt:
         if (inUpload_) {
-            uploads_[data.empty() ? 0 : data[0]] = receiving_;
+            // Filed by what came (hosts differ in the number they close with).
+            uint16_t kind = data.empty() ? 0 : data[0];
+            if (!receiving_.empty()) {
+                const uint16_t first = receiving_.front().first;
+                if (first == L1_Pid_Rte_Hdr) kind = Cmnd_Transfer_Rte;
+                if (first == L1_Pid_Trk_Hdr || first == L1_Pid_Trk_Data) kind = Cmnd_Transfer_Trk;
+                if (first == L1_Pid_Wpt_Data) kind = Cmnd_Transfer_Wpt;
+            }
+            uploads_[kind] = receiving_;
             inUpload_ = false;
             ++uploadsCompleted_;
         }
