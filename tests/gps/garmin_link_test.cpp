@@ -504,3 +504,24 @@ TEST(GarminSerialLink, DISABLED_TrackDownloadAtLineSpeed) {
                 wire, seconds, seconds / wire);
     EXPECT_EQ(trackPoints(recs, 301).size(), 500u);
 }
+
+TEST(GarminUsbLink, StallsWithinTheTimeOutPassAndLongerOnesEndWithTheMessage) {
+    for (int stallMs : {300, 1500}) {
+        SCOPED_TRACE(stallMs);
+        auto sim = GarminSimulator::Modern();
+        const auto pts = makeTrack(50);
+        sim->AddTrack("T", pts);
+        UsbRig rig(*sim);  // USB time-out 1 s
+        sim->faults.stallBefore = {{20, stallMs}};
+        std::vector<CGarminLink1Event> evs;
+        const bool ok = rig.Exchange([&] { rig.link.SendCommand(Cmnd_Transfer_Trk); }, Pid_Xfer_Cmplt, evs);
+        if (stallMs < 1000) {
+            ASSERT_TRUE(ok);
+            expectSameTrack(trackPoints(evs, 301), pts, true);
+        } else {
+            EXPECT_FALSE(ok);
+            ASSERT_FALSE(rig.prompt.Texts().empty());
+            EXPECT_NE(rig.prompt.Texts().back().find("DoReadThread: Timeout in GetNextGarminEvent!"), std::string::npos);
+        }
+    }
+}

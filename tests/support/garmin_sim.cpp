@@ -345,15 +345,21 @@ private:
                    int timeoutMs) {
         received = 0;
         std::unique_lock<std::mutex> lock(mutex_);
-        if (!cv_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return !q.empty(); }))
-            return UsbStatus::TimedOut;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        if (!cv_.wait_until(lock, deadline, [&] { return !q.empty(); })) return UsbStatus::TimedOut;
+        // A stall holds the next packet back; a read whose time-out comes
+        // first finds nothing.
         auto stall = sim_.faults.stallBefore.find(taken_);
         if (stall != sim_.faults.stallBefore.end()) {
-            const int ms = stall->second;
+            stallUntil_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(stall->second);
             sim_.faults.stallBefore.erase(stall);
+        }
+        if (stallUntil_ > std::chrono::steady_clock::now()) {
+            const auto until = std::min(stallUntil_, deadline);
             lock.unlock();
-            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            std::this_thread::sleep_until(until);
             lock.lock();
+            if (until == deadline && deadline < stallUntil_) return UsbStatus::TimedOut;
         }
         ++taken_;
         std::vector<uint8_t> pkt = std::move(q.front());
@@ -369,6 +375,7 @@ private:
     std::deque<std::vector<uint8_t>> interrupt_, bulk_;
     int sent_ = 0;
     int taken_ = 0;
+    std::chrono::steady_clock::time_point stallUntil_ {};
 };
 
 namespace {
