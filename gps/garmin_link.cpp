@@ -358,12 +358,10 @@ void CProtGarminLink1Usb::DoReadThread() {
         }
         if (ev->m_nDataSize == 0 && ev->m_nPid == 0) continue;  // a packet too short to carry one
         const bool last = ev->m_nPid == m_nLastPid;
-        if (last && m_nPipe == 1) {
-            // The bulk pipe ends a transfer with one more packet; it carries nothing.
-            std::vector<uint8_t> spare(4096);
-            size_t received = 0;
-            ReadUSBPacket(1, spare.data(), spare.size(), received);
-        }
+        // A bulk burst ends with a zero-length transfer after the last
+        // packet. It is not waited for here (that would hold the end of
+        // every transfer for a read time-out): the port's bulk read passes
+        // over empty transfers, so the next transfer skips it.
         const int index = AppendQueueEventPtr(std::move(ev), error);
         if (index < 0) break;
         post(0, index, {});
