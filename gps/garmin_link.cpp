@@ -41,7 +41,7 @@ void CGarminPort::Beep() {
 int CGarminPort::SendSerialPacket(uint8_t id, const uint8_t* data, size_t n, const char* name) {
     if (m_pTrace) {
         Trace(strFormat("\r\n\r\nHost sends cmd %s (%d,%02X):\r\n", name, id, id));
-        Trace(GarminHexDump(data, n));
+        Trace(HexDump(data, n));
     }
     const std::vector<uint8_t> packet = BuildSerialPacket(id, data, n);
     return Write(packet.data(), packet.size());
@@ -74,7 +74,7 @@ bool CGarminPort::ReceiveSerialPacket(CGarminLink1Event& ev, const char* (*pidNa
             if (m_pTrace) {
                 Trace(strFormat("\r\nGPS sends %s (%d) with %ld bytes:\r\n", pidName(ev.m_nPid), ev.m_nPid,
                                 static_cast<long>(ev.m_nDataSize)));
-                Trace(GarminHexDump(ev.m_data.data(), ev.m_data.size()));
+                Trace(HexDump(ev.m_data.data(), ev.m_data.size()));
             }
             return true;
         }
@@ -150,7 +150,7 @@ void CProtGarminLink1::PidName(uint16_t id, std::string& name) const { name = Ga
 void CProtGarminLink1::TraceHostPacket(uint16_t id, const uint8_t* bytes, size_t count) {
     if (!m_pTrace) return;
     Trace(strFormat("\r\n\r\nHost sends cmd %s (%d,%02X):\r\n", GarminLink1PidName(id), id, id));
-    Trace(GarminHexDump(bytes, count));
+    Trace(HexDump(bytes, count));
 }
 
 int CProtGarminLink1::SendTransferComplete(uint16_t command) {
@@ -215,7 +215,7 @@ void CProtGarminLink1Usb::UsbPidName(uint16_t id, std::string& name) const { nam
 void CProtGarminLink1Usb::TraceUsbHostPacket(uint16_t id, const uint8_t* bytes, size_t count) {
     if (!m_pTrace) return;
     Trace(strFormat("\r\n\r\nHost sends cmd %s (%d,%04X):\r\n", GarminLink1PidName(id), id, id));
-    Trace(GarminHexDump(bytes, count));
+    Trace(HexDump(bytes, count));
 }
 
 int CProtGarminLink1Usb::StartSession() {
@@ -426,7 +426,7 @@ void CProtGarminLink2::PidName(uint16_t id, std::string& name) const { name = Ga
 void CProtGarminLink2::TraceHostPacket(uint16_t id, const uint8_t* bytes, size_t count) {
     if (!m_pTrace) return;
     Trace(strFormat("\r\n\r\nHost sends cmd %s (%d,%02X):\r\n", GarminLink2PidName(id), id, id));
-    Trace(GarminHexDump(bytes, count));
+    Trace(HexDump(bytes, count));
 }
 
 int CProtGarminLink2::SendTransferComplete(uint16_t command) {

@@ -1,7 +1,5 @@
 #include "gps/garmin_packet.h"
 
-#include <cstdio>
-
 const char* GarminLink1PidName(uint16_t id) {
     switch (id) {
     case 6: return "Pid_Ack_Byte";
@@ -209,15 +207,4 @@ bool ParseUsbHeader(const uint8_t* bytes, size_t n, UsbPacketHeader& header) {
     header.size = static_cast<uint32_t>(bytes[8]) | (static_cast<uint32_t>(bytes[9]) << 8) |
                   (static_cast<uint32_t>(bytes[10]) << 16) | (static_cast<uint32_t>(bytes[11]) << 24);
     return true;
-}
-
-std::string GarminHexDump(const uint8_t* bytes, size_t n) {
-    std::string out;
-    char buf[4];
-    for (size_t i = 0; i < n; ++i) {
-        std::snprintf(buf, sizeof buf, "%02X ", bytes[i]);
-        out += buf;
-        if (i % 16 == 15) out += "\r\n";
-    }
-    return out;
 }

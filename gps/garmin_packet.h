@@ -135,5 +135,3 @@ struct UsbPacketHeader {
 };
 bool ParseUsbHeader(const uint8_t* bytes, size_t n, UsbPacketHeader& header);
 
-// Hex dump for traces: each byte as "%02X ", 16 to a line.
-std::string GarminHexDump(const uint8_t* bytes, size_t n);
