@@ -286,8 +286,10 @@ void GarminSimulator::Serve() {
                     ackDropped = false;
                 }
                 lastHost = packet;
-                SendRaw(BuildSerialAck(Pid_Ack_Byte, static_cast<uint8_t>(ev.m_nPid)));
+                // Stored first, then acknowledged: once the host has the
+                // acknowledgement of Pid_Xfer_Cmplt, the upload is kept.
                 for (auto& reply : Handle(id, ev.m_data)) out.push_back(std::move(reply));
+                SendRaw(BuildSerialAck(Pid_Ack_Byte, static_cast<uint8_t>(ev.m_nPid)));
             }
         }
         if (awaiting && nowMs() - sentAt > ackTimeoutMs) {
