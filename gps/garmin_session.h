@@ -6,6 +6,7 @@
 // time-out, so no exchange waits without end. The dialogs run their own step
 // engines on timers; this is the same protocol without a window.
 
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -37,7 +38,8 @@ public:
         link_.DecodeProductData(ev);
         link_.ExpectProtocolArray();
         for (int n = 0; n < 16; ++n) {
-            if (!link_.ReceivePacket(ev)) return Fail(kGarminNoAnswer);
+            if (!Receive(ev)) return Fail(kGarminNoAnswer);
+            if (ev.m_nPid == Pid_Ack_Byte || ev.m_nPid == Pid_Nak_Byte) continue;
             if (ev.m_nPid != Pid_Protocol_Array) {
                 link_.SendAck(ev.m_nPid);  // extended product data and the like
                 continue;
@@ -67,7 +69,8 @@ public:
         if (!ReceiveData(ev, Link::kRecordsPid)) return false;
         if (announced) *announced = DecodeRecordCount(ev.m_data.data(), ev.m_data.size());
         for (;;) {
-            if (!link_.ReceivePacket(ev)) return Fail(NoAnswer());
+            if (!Receive(ev)) return Fail(NoAnswer());
+            if (ev.m_nPid == Pid_Ack_Byte || ev.m_nPid == Pid_Nak_Byte) continue;  // a late acknowledgement
             link_.SendAck(ev.m_nPid);
             if (ev.m_nPid == Pid_Xfer_Cmplt) return true;
             records.push_back(std::move(ev));
@@ -95,6 +98,14 @@ public:
                 if (!link_.ReceivePacket(ev)) break;  // time-out: send again
                 const int acked = ev.m_data.empty() ? -1 : ev.m_data[0];
                 if (ev.m_nPid == Pid_Ack_Byte && acked == (id & 0xFF)) return true;
+                if (ev.m_nPid != Pid_Ack_Byte && ev.m_nPid != Pid_Nak_Byte && id != Pid_Xfer_Cmplt &&
+                    id != Link::kRecordsPid && answers(id)) {
+                    // The acknowledgement was lost on the line, but the
+                    // receiver answers: our packet arrived. Its answer is
+                    // kept for the next receive.
+                    early_ = std::move(ev);
+                    return true;
+                }
                 if (ev.m_nPid == Pid_Nak_Byte) {
                     ++naks;
                     break;
@@ -111,11 +122,22 @@ private:
     static std::vector<uint8_t> bytes16(uint16_t v) {
         return {static_cast<uint8_t>(v & 0xFF), static_cast<uint8_t>(v >> 8)};
     }
+    // Packets the receiver answers with data of its own.
+    static bool answers(uint16_t id) { return id == Pid_Product_Rqst || id == Link::kCommandPid; }
+    // The next packet: one kept from an acknowledgement wait, or from the line.
+    bool Receive(Event& ev) {
+        if (early_) {
+            ev = std::move(*early_);
+            early_.reset();
+            return true;
+        }
+        return link_.ReceivePacket(ev);
+    }
     // Waits for a data packet `id`, acknowledging it; stray
     // acknowledgements are passed over.
     bool ReceiveData(Event& ev, uint16_t id) {
         for (int n = 0; n < 16; ++n) {
-            if (!link_.ReceivePacket(ev)) return Fail(NoAnswer());
+            if (!Receive(ev)) return Fail(NoAnswer());
             if (ev.m_nPid == Pid_Ack_Byte || ev.m_nPid == Pid_Nak_Byte) continue;
             link_.SendAck(ev.m_nPid);
             if (ev.m_nPid == id) return true;
@@ -132,5 +154,6 @@ private:
     Link& link_;
     int tries_;
     int badAtStart_ = 0;
+    std::optional<Event> early_;
     std::string message_;
 };

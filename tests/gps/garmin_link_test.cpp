@@ -258,6 +258,13 @@ TEST(GarminSerialLink, LineFaultsEitherHealOrStopWithTheMessage) {
         cases.push_back({"dropped acknowledgements", f, true, ""});
     }
     {
+        // The acknowledgement of the command (and in the upload of two
+        // records) arrives damaged.
+        GarminSimFaults f;
+        f.damageAckOf = {1, 2};
+        cases.push_back({"damaged acknowledgements", f, true, ""});
+    }
+    {
         GarminSimFaults f;
         f.stallBefore = {{10, 400}};
         cases.push_back({"short stall", f, true, ""});
@@ -473,7 +480,6 @@ TEST(GarminUsbLink, OversizedAndFailedReadsEndTheThreadWithItsMessage) {
     ManualGuiPoster poster;
     int failures = 0;
     ASSERT_EQ(link.StartReadThread(poster, [&](int param, int) { failures += param == 1; }), 1);
-    ASSERT_EQ(link.StartReadThread(poster, nullptr), 0);  // one thread at a time
     std::string text;
     EXPECT_EQ(link.CloseReadThread(text), 0);
     poster.RunPending();
@@ -503,6 +509,18 @@ TEST(GarminSerialLink, DISABLED_TrackDownloadAtLineSpeed) {
     std::printf("500-point track: %ld bytes from the receiver, %.2f s on the wire, %.2f s taken (ratio %.3f)\n", bytes,
                 wire, seconds, seconds / wire);
     EXPECT_EQ(trackPoints(recs, 301).size(), 500u);
+}
+
+TEST(GarminUsbLink, OneReadThreadAtATime) {
+    auto sim = GarminSimulator::Modern();
+    UsbRig rig(*sim);  // a quiet receiver: the thread waits in its read
+    int calls = 0;
+    ASSERT_EQ(rig.link.StartReadThread(rig.poster, [&](int, int) { ++calls; }), 1);
+    EXPECT_EQ(rig.link.StartReadThread(rig.poster, nullptr), 0);
+    std::string text;
+    EXPECT_EQ(rig.link.CloseReadThread(text), 0);  // it ends by the read time-out
+    rig.poster.RunPending();
+    EXPECT_EQ(calls, 1);  // the first caller's handler heard of the failure
 }
 
 TEST(GarminUsbLink, StallsWithinTheTimeOutPassAndLongerOnesEndWithTheMessage) {

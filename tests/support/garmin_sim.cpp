@@ -205,7 +205,7 @@ void GarminSimulator::Serve() {
     int64_t sentAt = 0;
     int sent = 0;
     int hostIndex = 0;
-    bool ackDropped = false;
+    enum class Repeat { None, Unprocessed, Processed } repeat = Repeat::None;
     GarminPacket lastHost;
     uint8_t buffer[1024];
     while (!stop_) {
@@ -275,21 +275,34 @@ void GarminSimulator::Serve() {
                 ++hostPackets_;
                 const int index = hostIndex++;
                 if (faults.neverAck) continue;
-                if (ackDropped && packet == lastHost) {
-                    // The host repeats the packet whose acknowledgement it missed.
-                    ackDropped = false;
+                if (repeat != Repeat::None && packet == lastHost) {
+                    // The host repeats the packet whose acknowledgement it
+                    // missed: taken now if it was held back, else only
+                    // acknowledged again.
+                    const bool take = repeat == Repeat::Unprocessed;
+                    repeat = Repeat::None;
+                    if (!take) {
+                        SendRaw(BuildSerialAck(Pid_Ack_Byte, static_cast<uint8_t>(ev.m_nPid)));
+                        continue;
+                    }
                 } else if (faults.dropAckOf.erase(index)) {
-                    ackDropped = true;
+                    repeat = Repeat::Unprocessed;
                     lastHost = packet;
                     continue;
                 } else {
-                    ackDropped = false;
+                    repeat = Repeat::None;
                 }
                 lastHost = packet;
                 // Stored first, then acknowledged: once the host has the
                 // acknowledgement of Pid_Xfer_Cmplt, the upload is kept.
                 for (auto& reply : Handle(id, ev.m_data)) out.push_back(std::move(reply));
-                SendRaw(BuildSerialAck(Pid_Ack_Byte, static_cast<uint8_t>(ev.m_nPid)));
+                std::vector<uint8_t> ack = BuildSerialAck(Pid_Ack_Byte, static_cast<uint8_t>(ev.m_nPid));
+                if (faults.damageAckOf.erase(index)) {
+                    // The host cannot read it and sends the packet again.
+                    ack[5] = static_cast<uint8_t>(ack[5] == 0x11 ? 0x12 : ack[5] ^ 0x01);
+                    repeat = Repeat::Processed;
+                }
+                SendRaw(ack);
             }
         }
         if (awaiting && nowMs() - sentAt > ackTimeoutMs) {

@@ -31,6 +31,7 @@ struct GarminSimFaults {
     bool corruptAlways = false;    // every data packet sent has a bad checksum
     std::set<int> dropAckOf;       // the n-th host data packet received is not acknowledged (once)
     bool neverAck = false;         // no host data packet is acknowledged
+    std::set<int> damageAckOf;     // the acknowledgement of the n-th host data packet has a bad checksum (once)
     std::map<int, int> stallBefore;  // before the n-th packet sent: silent for ms
     int silentAfterSent = -1;      // after this many packets sent: silent for good
 };
