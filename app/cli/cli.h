@@ -39,6 +39,8 @@ int CmdLog(const Args& args);
 int CmdUpdate(const Args& args);
 // GPS.
 int CmdNmea(const Args& args);
+// Garmin receivers (cmd_gps.cpp).
+int CmdGpsInfo(const Args& args);
 // Airspaces (cmd_airspace.cpp).
 int CmdAirspaces(const Args& args);
 int CmdAirspace(const Args& args);

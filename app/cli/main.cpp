@@ -54,6 +54,10 @@ const char* kHelp =
     "  update VERZEICHNIS     Berichtigung der Ortsdaten aus den Regionsdateien (*.krd) des Verzeichnisses;\n"
     "                         die eigenen Orte (und Lufträume) bleiben, die bisherigen Dateien als NAME.old;\n"
     "                         eine Zeile je Region sagt, was geschah\n"
+    "  gps-info --type TYP --port GERÄT [--usb]\n"
+    "                         Produkt und Fähigkeiten (Protokolle, Datensätze) eines Garmin-Geräts;\n"
+    "                         TYP portable (L001) oder panel (L002), GERÄT z.B. /dev/ttyUSB0, mit --usb\n"
+    "                         die Nummer (1, 2, ...) oder der Pfad (usb:BUS:GERÄT) des USB-Geräts\n"
     "  nmea QUELLE [--baud N] [--seconds S]\n"
     "                         Positionen aus NMEA-0183-Sätzen eines Geräts (/dev/ttyUSB0, Pseudo-Terminal)\n"
     "                         oder einer aufgezeichneten Datei (Vorgabe 4800 Baud; ohne --seconds bis zum Ende\n"
@@ -147,6 +151,7 @@ int main(int argc, char** argv) {
         {"log", CmdLog},
         {"update", CmdUpdate},
         {"nmea", CmdNmea},
+        {"gps-info", CmdGpsInfo},
         // Airspaces.
         {"airspaces", CmdAirspaces},
         {"airspace", CmdAirspace},
