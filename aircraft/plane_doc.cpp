@@ -70,15 +70,9 @@ bool CPlaneDoc::OnSaveDocument(const std::string& path) {
             SetModifiedFlag(false);
             return true;
         }
-        if (!copyFile(path, path + ".bak")) {
-            GetPrompt().Message(FormatStr(kStrFileSaveError, baseName(path).c_str()), MessageKind::Error);
-            return false;
-        }
+        if (!KeepBackupCopy(*this, path)) return false;
     }
-    if (m_bKeepDamagedFile && path == GetPathName() && fileExists(path) && !copyFile(path, path + ".bak")) {
-        GetPrompt().Message(FormatStr(kStrFileSaveError, baseName(path).c_str()), MessageKind::Error);
-        return false;
-    }
+    if (m_bKeepDamagedFile && path == GetPathName() && fileExists(path) && !KeepBackupCopy(*this, path)) return false;
     try {
         WritePlaneFile(path, m_Planes);
     } catch (const std::exception& e) {

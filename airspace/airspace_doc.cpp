@@ -267,10 +267,7 @@ bool CAirspaceDoc::SaveAs(const std::string& spaPath) {
             return true;
         }
         // The unreadable files are kept aside before anything replaces them.
-        if (!copyFile(spaPath, spaPath + ".bak") || (fileExists(segPath) && !copyFile(segPath, segPath + ".bak"))) {
-            GetPrompt().Message(FormatStr(kStrFileSaveError, baseName(spaPath).c_str()), MessageKind::Error);
-            return false;
-        }
+        if (!KeepBackupCopy(*this, spaPath) || (fileExists(segPath) && !KeepBackupCopy(*this, segPath))) return false;
     }
     if (!saveFiles(spaPath, segPath)) return false;
     if (spaPath == GetPathName()) m_bProtect = false;

@@ -5,6 +5,7 @@
 #include "core/archive.h"
 #include "platform/atomic_file.h"
 #include "platform/document.h"
+#include "platform/numtext.h"
 #include "platform/paths.h"
 #include "platform/string_table.h"
 
@@ -104,6 +105,16 @@ std::optional<FileLock> LockForSave(CDocument& doc, const std::string& path) {
     }
     if (!doc.MayOverwrite(path)) return std::nullopt;
     return lock;
+}
+
+bool KeepBackupCopy(CDocument& doc, const std::string& path) {
+    if (copyFile(path, path + ".bak")) return true;
+    const std::string name = baseName(path);
+    doc.GetPrompt().Message(strFormat("Die Datei »%s« kann nicht gespeichert werden: Die Sicherungskopie »%s.bak« "
+                                      "lässt sich nicht anlegen. Die bisherige Datei bleibt unverändert.",
+                                      name.c_str(), name.c_str()),
+                            MessageKind::Error);
+    return false;
 }
 
 bool StoreFile(const std::string& path, Prompt& prompt, const std::function<void(CArchive&)>& store) {

@@ -46,6 +46,13 @@ std::string WithReason(const std::string& message, FileProblem problem);
 // save is done.
 std::optional<FileLock> LockForSave(CDocument& doc, const std::string& path);
 
+// Keeps the file `path` as "<path>.bak" before a document replaces a file
+// that it could not read (or that must be kept for another reason). False,
+// after saying through the document's prompt that the backup copy cannot be
+// made and the file stays unchanged, when the copy fails: the file must not
+// be replaced then.
+bool KeepBackupCopy(CDocument& doc, const std::string& path);
+
 // Writes `path` atomically through an archive that `store` fills. A failure
 // (no path, no permission, a full disk, ...) is told through `prompt` with
 // the save-error text and its reason, and the old file stays as it was.

@@ -180,16 +180,10 @@ bool CLocDoc::Save(const std::string& path, bool ask) {
     const std::optional<FileLock> lock = LockForSave(*this, path);
     if (!lock) return false;
     const auto damaged = m_DamagedFiles.find(path);
+    // The damaged file is kept whole before anything replaces it.
     if (damaged != m_DamagedFiles.end() && fileExists(path) && static_cast<uint64_t>(fileSize(path)) == damaged->second &&
-        !copyFile(path, path + ".bak")) {
-        // The damaged file is kept whole before anything replaces it.
-        const std::string name = baseName(path);
-        GetPrompt().Message(strFormat("Die Datei »%s« kann nicht gespeichert werden: Die Sicherungskopie »%s.bak« "
-                                      "lässt sich nicht anlegen. Die bisherige Datei bleibt unverändert.",
-                                      name.c_str(), name.c_str()),
-                            MessageKind::Error);
+        !KeepBackupCopy(*this, path))
         return false;
-    }
     const bool stored = StoreDocumentFile(*this, path, [this](CArchive& ar) {
         char header[kHeaderSize] = {};
         std::memcpy(header, kCurrentHeader, std::strlen(kCurrentHeader));

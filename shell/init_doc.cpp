@@ -241,12 +241,7 @@ bool CInitDoc::OnOpenDocument(const std::string& path) {
 bool CInitDoc::OnSaveDocument(const std::string& path) {
     const std::optional<FileLock> lock = LockForSave(*this, path);
     if (!lock) return false;
-    if (m_bBackupBeforeSave && fileExists(path)) {
-        if (!copyFile(path, path + ".bak")) {
-            GetPrompt().Message(FormatStr(61701, baseName(path).c_str()), MessageKind::Error);
-            return false;
-        }
-    }
+    if (m_bBackupBeforeSave && fileExists(path) && !KeepBackupCopy(*this, path)) return false;
     if (!StoreDocumentFile(*this, path, [this](CArchive& ar) { Serialize(ar); })) return false;
     m_bBackupBeforeSave = false;
     if (m_bSignalOnSave) GetPrompt().Beep();

@@ -164,10 +164,7 @@ bool CElevArrayDoc::OnSaveDocument(const std::string& path) {
             SetModifiedFlag(false);
             return true;
         }
-        if (!copyFile(path, path + ".bak")) {
-            GetPrompt().Message(FormatStr(kStrElevSaveError, baseName(path).c_str()), MessageKind::Error);
-            return false;
-        }
+        if (!KeepBackupCopy(*this, path)) return false;
     }
     const bool stored = StoreDocumentFile(*this, path, [this](CArchive& ar) {
         ElevFileHeader header{LoadStr(kStrElaMagic), m_Header.selected, static_cast<int16_t>(m_Grids.size())};

@@ -99,10 +99,7 @@ bool CElevDoc::OnSaveDocument(const std::string& path) {
             SetModifiedFlag(false);
             return true;
         }
-        if (!copyFile(path, path + ".bak")) {
-            GetPrompt().Message(FormatStr(kStrElevSaveError, baseName(path).c_str()), MessageKind::Error);
-            return false;
-        }
+        if (!KeepBackupCopy(*this, path)) return false;
     }
     const bool stored = StoreDocumentFile(*this, path, [this](CArchive& ar) {
         ElevFileHeader header{LoadStr(kStrLevMagic), m_Header.selected, static_cast<int16_t>(m_Areas.size())};
