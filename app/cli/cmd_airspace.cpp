@@ -200,11 +200,7 @@ int routeAirspaces(const std::string& path) {
     if (!session.Open()) return 1;
     CWayDoc route;
     session.Connect(route);
-    const std::string error = route.ReadQuietly(path);
-    if (!error.empty()) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 1;
-    }
+    if (!ReadRouteForTool(path, route)) return 1;
     std::vector<RoutePosition> points;
     std::vector<std::string> names;
     for (int i = 0; i < route.GetCount(); ++i) {

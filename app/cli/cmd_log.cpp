@@ -269,11 +269,7 @@ int CmdLog(const Args& args) {
 
     CWayDoc route;
     session.Connect(route);
-    const std::string error = route.ReadQuietly(routePath);
-    if (!error.empty()) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 1;
-    }
+    if (!ReadRouteForTool(routePath, route)) return 1;
 
     if (csv) {
         for (const std::string& line : FlightLogCsv(route, plane)) std::printf("%s\n", line.c_str());

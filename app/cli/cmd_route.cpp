@@ -121,11 +121,7 @@ int printRoute(const std::string& path) {
     if (version == 1 || version == 2) session.LoadIndex();
     CWayDoc route;
     session.Connect(route);
-    const std::string error = route.ReadQuietly(path);
-    if (!error.empty()) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 1;
-    }
+    if (!ReadRouteForTool(path, route)) return 1;
     for (const std::string& line : DumpRoute(route)) std::printf("%s\n", line.c_str());
     return 0;
 }
@@ -195,11 +191,7 @@ int routeOptions(const Args& args) {
     loadAircraft(session);
     CWayDoc route;
     session.Connect(route);
-    const std::string error = route.ReadQuietly(path);
-    if (!error.empty()) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 1;
-    }
+    if (!ReadRouteForTool(path, route)) return 1;
     // Applied left to right; a switch that is already as wanted does nothing.
     for (const OptionChange& change : changes) {
         const bool set = route.HasOption(change.command->option);
