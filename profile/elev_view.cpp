@@ -95,7 +95,9 @@ Rect CElevView::DrawingRect(Canvas& dc, bool printing) const {
     return Rect{4 * widest, 4 * line, size.cx - 4 * widest, -size.cy - 2 * line};
 }
 
-int CElevView::Body(Canvas& dc, int& startRow, int& y, int printing, int drawing) {
+int CElevView::Body(Canvas& dc, int& startRow, int& /*y*/, int printing, int drawing) {
+    // One picture, whatever the row: the page header above it is the
+    // framework's, and the picture takes its place from the page itself.
     m_bDrawing = drawing;
     startRow = 0;
     if (drawing) {
@@ -106,7 +108,6 @@ int CElevView::Body(Canvas& dc, int& startRow, int& y, int printing, int drawing
         SetExtentWidth(size.cx);
         SetExtentHeight(size.cy);
     }
-    (void)y;
     return 0;
 }
 
