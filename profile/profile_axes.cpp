@@ -39,7 +39,9 @@ ProfileAxes ComputeProfileAxes(long totalSeconds, long lowestFeet, long highestF
     lo = std::min(lo, 0L);
     const long step = ProfileAltitudeStep(hi - lo);
     axes.altStep = static_cast<double>(step);
-    axes.altLow = static_cast<double>(step * (lo / step));
+    // Rounded down also below sea level, so the lowest waypoint stays on the
+    // chart (truncating would lift -1200 to -1000).
+    axes.altLow = static_cast<double>(step) * std::floor(static_cast<double>(lo) / static_cast<double>(step));
     axes.altHigh = static_cast<double>(step * (hi / step + 1));
     return axes;
 }

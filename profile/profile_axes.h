@@ -22,7 +22,7 @@ long ProfileAltitudeStep(long span);
 // Both axes: the time axis from the total time (whole minutes x 60), the
 // altitude axis from the lowest and highest planned altitude in feet,
 // converted into `altitudeUnit` and truncated; the low end never lies above
-// 0.
+// 0 and is rounded down to a whole step.
 ProfileAxes ComputeProfileAxes(long totalSeconds, long lowestFeet, long highestFeet, int altitudeUnit);
 
 // "hh:mm" of a time in seconds for grid steps of a minute and more (hours

@@ -140,7 +140,7 @@ TEST(ProfileAxes, StepsAndRangesFollowTheFlight) {
         {0, 0, 0, DIM_FEET, 10, 10, 0, 500, 500},                   // nothing to fly
         {30 * 3600, 1000, 12000, DIM_FEET, 28800, 115200, 0, 15000, 5000},
         {600, 500, 2500, DIM_METER, 120, 720, 0, 1000, 500},        // 152 .. 762 m
-        {600, -1200, 3000, DIM_FEET, 120, 720, -1000, 3500, 500},   // below sea level
+        {600, -1200, 3000, DIM_FEET, 120, 720, -1500, 3500, 500},   // below sea level: still on the chart
     };
     for (const Case& c : cases) {
         const ProfileAxes a = ComputeProfileAxes(c.seconds, c.lowFt, c.highFt, c.unit);
