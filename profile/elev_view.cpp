@@ -16,6 +16,8 @@ namespace {
 
 constexpr double kDegrees = 57.295779513082323;
 constexpr Colour kPrintedBlockColour = MakeRgb(220, 220, 220);
+// How often a label's leader grows to keep it clear of the labels before it.
+constexpr int kLabelSteps = 4;
 
 double normalise(double degrees) {
     degrees = std::fmod(degrees, 360.0);
@@ -312,6 +314,7 @@ void CElevView::DrawPath(Canvas& dc, bool printing) {
     }
     CanvasStateScope scope(dc);
     dc.SetFont(m_LabelFont);
+    m_LabelBoxes.clear();
     for (size_t i = 0; i < points.size(); ++i) {
         const double incoming = i > 0 ? ScreenDirection(points[i - 1], points[i]) : -1.0;
         const double outgoing = i + 1 < points.size() ? ScreenDirection(points[i], points[i + 1]) : -1.0;
@@ -325,21 +328,41 @@ void CElevView::DrawLabel(Canvas& dc, Point at, double direction, bool active, b
                           const std::string& name) {
     const double h = m_nLabelHeight;
     const double radians = direction / kDegrees;
-    const Point end{at.x + static_cast<int>(std::lround(2 * h * std::sin(radians))),
-                    at.y + static_cast<int>(std::lround(2 * h * std::cos(radians) - h / 3))};
     // Text to the right of the leader's end for leaders pointing right or
     // straight up, to the left otherwise; the last label keeps inside the
     // plot unless its leader points clearly right.
     const bool textRight = last ? direction >= 10.0 && direction < 180.0 : direction < 180.0;
     const int side = textRight ? 1 : -1;
+    const int half = static_cast<int>(h / 2);
+    const int tip = static_cast<int>(h * 0.8);
+    const int width = dc.TextExtent(name).cx;
+
+    // The leader is twice the font height long; where the label would cover
+    // one drawn before (waypoints close in time), it grows by steps of a
+    // line until the label stands free.
+    Point end;
+    Rect box;
+    for (int step = 0; step < kLabelSteps; ++step) {
+        const double length = 2 * h + step * h * 1.2;
+        end = Point{at.x + static_cast<int>(std::lround(length * std::sin(radians))),
+                    at.y + static_cast<int>(std::lround(length * std::cos(radians) - h / 3))};
+        const int textX = end.x + side * (tip + static_cast<int>(h / 4));
+        // The text hangs a sixth of the font height below the marker's middle.
+        const int textTop = end.y + half - static_cast<int>(h / 6);
+        box = Rect{std::min(end.x, textX + side * width), textTop, std::max(end.x, textX + side * width),
+                   textTop - static_cast<int>(h)};
+        const bool free = std::none_of(m_LabelBoxes.begin(), m_LabelBoxes.end(), [&box](const Rect& r) {
+            return box.left < r.right && r.left < box.right && box.bottom < r.top && r.bottom < box.top;
+        });
+        if (free) break;
+    }
+    m_LabelBoxes.push_back(box);
+
     dc.SetPen(Pen{PenStyle::Solid, 0, MakeRgb(0, 0, 0)});
     dc.Line(at, end);
     const Colour fill = active ? Colours().m_crActive : Colours().m_crLabel;
     dc.SetBrush(Brush{BrushStyle::Solid, fill, 255});
-    const int half = static_cast<int>(h / 2);
-    const int tip = static_cast<int>(h * 0.8);
     dc.Polygon({Point{end.x, end.y + half}, Point{end.x + side * tip, end.y}, Point{end.x, end.y - half}});
-    // The text hangs a sixth of the font height below the marker's middle.
     dc.SetBackground(false, 0xFFFFFF);
     dc.DrawText(Point{end.x + side * (tip + static_cast<int>(h / 4)), end.y + half - static_cast<int>(h / 6)}, name,
                 textRight ? HAlign::Left : HAlign::Right, VAlign::Top);

@@ -85,6 +85,7 @@ private:
     Font m_LabelFont;
     Font m_SmallFont;
     int m_nLabelHeight = 0;  // positive
+    std::vector<Rect> m_LabelBoxes;  // labels drawn so far (marker and text)
     CMap m_Map;
     ProfileAxes m_Axes;
     ProfilePath m_Path;

@@ -266,6 +266,40 @@ TEST_F(ProfileTest, LegsWithoutLengthOrTimeAreSkippedWithoutInvalidNumbers) {
     for (const char* name : {"A", "A2", "B", "C"}) EXPECT_TRUE(canvas.HasText(name)) << name;
 }
 
+// Waypoints a minute apart: each label's leader grows until its text stands
+// clear of the labels before it.
+TEST_F(ProfileTest, LabelsOfCloseWaypointsDoNotCoverEachOther) {
+    route.Append(wayPoint("Anfang", 50, 7.6, 3000));
+    route.Append(wayPoint("Kreuzung Nord", 50, 7.63, 3000));
+    route.Append(wayPoint("Kreuzung Sued", 50, 7.66, 3000));
+    route.Append(wayPoint("Ende", 50, 9.4, 3000));
+    RecordingCanvas canvas;
+    draw(canvas);
+    struct Box {
+        int left, top, right, bottom;
+    };
+    std::vector<Box> boxes;
+    for (const std::string& line : canvas.Log()) {
+        int x = 0, y = 0, h = 0;
+        char align = 0;
+        if (std::sscanf(line.c_str(), "text %d,%d %c T h=%d", &x, &y, &align, &h) != 4) continue;
+        const size_t q = line.find('\'');
+        const std::string text = line.substr(q + 1, line.size() - q - 2);
+        if (text.find("Kreuzung") == std::string::npos && text != "Anfang") continue;
+        const int width = static_cast<int>(text.size()) * h / 2;
+        const int left = align == 'L' ? x : x - width;
+        boxes.push_back({left, y, left + width, y - h});
+    }
+    ASSERT_EQ(boxes.size(), 3u);
+    for (size_t i = 0; i < boxes.size(); ++i)
+        for (size_t j = i + 1; j < boxes.size(); ++j) {
+            const Box& a = boxes[i];
+            const Box& b = boxes[j];
+            const bool overlap = a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
+            EXPECT_FALSE(overlap) << i << " " << j;
+        }
+}
+
 TEST_F(ProfileTest, NoAircraftDrawsNothing) {
     route.Append(wayPoint("A", 50, 7.6, 1000));
     route.Append(wayPoint("B", 50, 9.4, 1000));
