@@ -75,7 +75,7 @@ void BM_ProfileLogic(benchmark::State& state) {
     device.dpiX = device.dpiY = 96;
     RecordingCanvas canvas(device);
     canvas.SetRecording(false);
-    s.view.SetClientSize(Size{1150 * 254 / 96, 700 * 254 / 96});
+    s.view.SetClientSize(Size{1180 * 254 / 96, 700 * 254 / 96});
     s.view.OnPrepareDC(canvas);
     for (auto _ : state) {
         s.view.OnDraw(canvas);
@@ -86,7 +86,7 @@ void BM_ProfileLogic(benchmark::State& state) {
 BENCHMARK(BM_ProfileLogic)->Unit(benchmark::kMillisecond);
 
 #ifdef NAVORA_BENCH_QT
-// The full picture into a 1150 x 700 image through the Qt canvas.
+// The full picture into a 1180 x 700 image through the Qt canvas.
 void BM_ProfileImage(benchmark::State& state) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     static int argc = 1;
@@ -94,10 +94,10 @@ void BM_ProfileImage(benchmark::State& state) {
     static char* argv[] = {name, nullptr};
     static QGuiApplication app(argc, argv);
     Scene& s = scene();
-    QImage image(1150, 700, QImage::Format_RGB32);
+    QImage image(1180, 700, QImage::Format_RGB32);
     image.setDotsPerMeterX(3780);
     image.setDotsPerMeterY(3780);
-    s.view.SetClientSize(Size{1150 * 254 / 96, 700 * 254 / 96});
+    s.view.SetClientSize(Size{1180 * 254 / 96, 700 * 254 / 96});
     int columns = 0;
     for (auto _ : state) {
         image.fill(Qt::white);
