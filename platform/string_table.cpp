@@ -72,6 +72,8 @@ constexpr StringEntry kStrings[] = {
     {1550, "%3d"},
     {1554, "%5ld"},
     {1672, "Datei »%s« wurde gespeichert!"},
+    {1735, "%02d:%02d"},
+    {1736, "%ld %s"},
     {1739, "%2d %2d%c %3d %2d%c"},
     {1740, "%2d %04.1f%c %3d %04.1f%c"},
     {1741, "%02d%02d%c%03d%02d%c"},

@@ -45,6 +45,11 @@ int CmdGpsInfo(const Args& args);
 int CmdAirspaces(const Args& args);
 int CmdAirspace(const Args& args);
 int CmdAirspaceAt(const Args& args);
+class CAirspaceRegionsDoc;
+class CliSession;
+// The region list of the run: the settings' list with its paths repaired in
+// memory, or one made from the airspace folder.
+CAirspaceRegionsDoc& OpenAirspaceRegionsForTool(CliSession& session);
 // Tracks, KML, GCAS and GPX.
 class CTrackDoc;
 class CWayDoc;
@@ -64,3 +69,5 @@ int CmdElevImport(const Args& args);
 // Colour tables and images (cmd_maps.cpp).
 int CmdCtb(const Args& args);
 int CmdBmpInfo(const Args& args);
+// The vertical profile of a route as an image or a printout (cmd_profile.cpp).
+int CmdProfile(const Args& args);

@@ -233,3 +233,5 @@ int CmdAirspaces(const Args& args) {
 int CmdAirspace(const Args& args) { return showAirspace(args); }
 
 int CmdAirspaceAt(const Args& args) { return airspacesAt(args); }
+
+CAirspaceRegionsDoc& OpenAirspaceRegionsForTool(CliSession& session) { return openRegions(session); }

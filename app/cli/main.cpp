@@ -94,6 +94,9 @@ const char* kHelp =
     "                         Farbtabelle: Kopfzeile \"unit EINHEIT size N points M\", dann je Stützpunkt\n"
     "                         NUMMER ROT GRÜN BLAU; mit --expand alle Einträge (INDEX ROT GRÜN BLAU)\n"
     "  bmp-info DATEI.bmp     Breite, Höhe, Bits je Bildpunkt und Palettengröße eines BMP-Bildes\n"
+    "  profile DATEI.way --png BILD.png [--size BREITExHÖHE] [--plane NAME] [--pdf DATEI.pdf]\n"
+    "                         Höhenprofil einer Flugstrecke (Ansicht 4) als PNG-Bild (Vorgabe 1000x600\n"
+    "                         Bildpunkte bei 96 dpi) und auf Wunsch gedruckt als PDF\n"
     "  --help                 diese Übersicht\n";
 
 std::string& invocationDir() {
@@ -168,6 +171,8 @@ int main(int argc, char** argv) {
         // Colour tables and images.
         {"ctb", CmdCtb},
         {"bmp-info", CmdBmpInfo},
+        // The vertical profile.
+        {"profile", CmdProfile},
     };
     const auto it = commands.find(command);
     if (it == commands.end()) {

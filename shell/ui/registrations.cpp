@@ -90,6 +90,7 @@ void RegisterViewFactories() {
     RegisterCourseView();
     RegisterFuelView();
     RegisterRouteDataViews();
+    RegisterElevView();
 }
 
 void RegisterAllCommands(CMainFrame& frame, CDocumentSet& documents) {

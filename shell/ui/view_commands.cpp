@@ -17,6 +17,8 @@
 #include "views/ui/fuel_view_page.h"
 #include "views/ui/text_view_commands.h"
 #include "views/ui/route_data_pages.h"
+#include "profile/ui/elev_view_page.h"
+#include "shell/init_doc.h"
 
 void RegisterTextViewCommands(CDocumentSet& documents) {
     CFontDoc& font = documents.Init().Font();
@@ -49,6 +51,19 @@ void RegisterRouteDataViews() {
     RegisterViewFactory(VIEW_LOC, [](QWidget* parent) {
         CDocumentSet* set = theDocumentSet();
         return MakeLocViewPage(programViewDocuments(), set ? &set->Loc() : nullptr, parent);
+    });
+}
+
+void RegisterElevView() {
+    RegisterViewFactory(VIEW_ELEV, [](QWidget* parent) {
+        ProfileSources sources;
+        if (CDocumentSet* set = theDocumentSet()) {
+            sources.colours = &set->Init().Colors();
+            sources.areas = &set->Elev();
+            sources.grids = &set->ElevArray();
+            sources.airspaces = &set->Init().AirspaceRegions();
+        }
+        return MakeElevViewPage(programViewDocuments(), sources, parent);
     });
 }
 

@@ -14,5 +14,8 @@ void RegisterFuelView();
 // The route data as view 7, the aircraft data as view 8 and the location
 // list as view 9, on the documents of the running program.
 void RegisterRouteDataViews();
+// The vertical profile as view 4, on the program's route, terrain,
+// airspace regions and colours.
+void RegisterElevView();
 // The appendix dialog of the flight log (command 32921).
 void RegisterAppendixCommand(CDocumentSet& documents);

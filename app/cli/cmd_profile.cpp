@@ -1,0 +1,159 @@
+// navora-cli profile: the vertical profile of a route (view 4) for the
+// current aircraft, drawn into a PNG image as the window shows it and, on
+// request, printed into a PDF file. The route is read without questions and
+// nothing is written but the files asked for.
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "aircraft/plane_doc.h"
+#include "aircraft/plane_file.h"
+#include "airspace/airspace_regions_doc.h"
+#include "app/cli/cli.h"
+#include "app/cli/cli_session.h"
+#include "platform/encoding.h"
+#include "platform/numtext.h"
+#include "platform/paths.h"
+#include "profile/elev_view.h"
+#include "route/way_doc.h"
+#include "shell/init_doc.h"
+
+#ifdef NAVORA_CLI_PDF
+#include <QGuiApplication>
+
+#include "profile/ui/profile_image.h"
+#include "views/ui/text_view_print.h"
+#endif
+
+namespace {
+
+constexpr const char* kUsage =
+    "Aufruf: navora-cli profile DATEI.way --png BILD.png [--size BREITExHÖHE] [--plane NAME] [--pdf DATEI.pdf]\n";
+constexpr int kDefaultWidth = 1000;
+constexpr int kDefaultHeight = 600;
+constexpr int kMinSide = 50;
+constexpr int kMaxSide = 10000;
+
+int usage() {
+    std::fputs(kUsage, stderr);
+    return 1;
+}
+
+// "1400x1000": both sides within the limits.
+bool parseSize(const std::string& text, int& width, int& height) {
+    const size_t x = text.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    const auto w = parseInteger(text.substr(0, x));
+    const auto h = parseInteger(text.substr(x + 1));
+    if (!w || !h || *w < kMinSide || *w > kMaxSide || *h < kMinSide || *h > kMaxSide) return false;
+    width = static_cast<int>(*w);
+    height = static_cast<int>(*h);
+    return true;
+}
+
+// The aircraft named on the command line (exact name first, then without
+// regard to case), else the current aircraft of the settings, else the first
+// of the database.
+const CPlane* choosePlane(CPlaneDoc& planes, const std::string& wanted, const std::string& settingsName) {
+    if (wanted.empty()) {
+        planes.SelectByName(settingsName);
+        return planes.GetCurrentPlane();
+    }
+    for (const CPlane& plane : planes.GetPlanes())
+        if (plane.m_strName == wanted) return &plane;
+    for (const CPlane& plane : planes.GetPlanes())
+        if (equalsNoCase(plane.m_strName, wanted)) return &plane;
+    return nullptr;
+}
+
+}  // namespace
+
+int CmdProfile(const Args& args) {
+    std::string routePath, pngPath, pdfPath, planeName;
+    int width = kDefaultWidth;
+    int height = kDefaultHeight;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (a == "--png" && hasValue) {
+            pngPath = ArgPath(args[++i]);
+        } else if (a == "--pdf" && hasValue) {
+            pdfPath = ArgPath(args[++i]);
+        } else if (a == "--plane" && hasValue) {
+            planeName = args[++i];
+        } else if (a == "--size" && hasValue) {
+            if (!parseSize(args[++i], width, height)) {
+                std::fprintf(stderr,
+                             "Ungültige Größe »%s«: erwartet BREITExHÖHE in Bildpunkten, je %d bis %d.\n",
+                             args[i].c_str(), kMinSide, kMaxSide);
+                return 1;
+            }
+        } else if (a.rfind("--", 0) == 0 || !routePath.empty()) {
+            return usage();
+        } else {
+            routePath = ArgPath(a);
+        }
+    }
+    if (routePath.empty() || (pngPath.empty() && pdfPath.empty())) return usage();
+    if (!fileExists(routePath)) {
+        std::fprintf(stderr, "Die Datei »%s« ist nicht vorhanden.\n", routePath.c_str());
+        return 1;
+    }
+
+    CliSession session;
+    const bool settingsRead = session.OpenOrDefaults();
+    PlaneFileContents contents;
+    const std::string planesPath = session.Settings().GetPlanesPath();
+    if (const PlaneReadResult result = ReadPlaneFile(planesPath, contents); result != PlaneReadResult::Ok) {
+        std::fprintf(stderr, "%s\n", PlaneReadMessage(result, planesPath, contents.problem).c_str());
+        return 1;
+    }
+    if (contents.damagedEnd) std::fprintf(stderr, "%s\n", PlaneDamagedEndMessage(planesPath, false).c_str());
+    CPlaneDoc planes;
+    planes.CopyFrom(contents.planes);
+    const CPlane* plane = choosePlane(planes, planeName, session.Settings().GetPlaneName());
+    if (!plane) {
+        if (planeName.empty())
+            std::fputs("Die Flugzeugdatenbank enthält kein Flugzeug.\n", stderr);
+        else
+            std::fprintf(stderr, "Das Flugzeug »%s« ist nicht in der Flugzeugdatenbank.\n", planeName.c_str());
+        return 1;
+    }
+
+    CWayDoc route;
+    session.Connect(route);
+    if (!ReadRouteForTool(routePath, route)) return 1;
+
+    CElevView view(&route);
+    view.SetDocuments(session.Documents().ViewDocs(&route));
+    view.SetPlane(plane);
+    ProfileSources sources;
+    sources.colours = &session.Settings().Colors();
+    sources.areas = &session.Documents().Elev();
+    sources.grids = &session.Documents().ElevArray();
+    sources.airspaces = &OpenAirspaceRegionsForTool(session);
+    view.SetSources(sources);
+
+#ifdef NAVORA_CLI_PDF
+    // The image and the printout need fonts and a paint device but no display.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    int argc = 1;
+    char name[] = "navora-cli";
+    char* argv[] = {name, nullptr};
+    QGuiApplication app(argc, argv);
+    if (!pngPath.empty() && !SaveProfilePng(view, width, height, pngPath, session.Settings().GetPrompt())) return 1;
+    if (!pdfPath.empty() && !ExportTextViewPdf(view, pdfPath, route.GetTitle())) {
+        std::fprintf(stderr, "Die Datei »%s« kann nicht geschrieben werden.\n", pdfPath.c_str());
+        return 1;
+    }
+    return settingsRead ? 0 : 1;
+#else
+    (void)settingsRead;
+    (void)width;
+    (void)height;
+    std::fputs("Das Höhenprofil ist nicht verfügbar: navora-cli wurde ohne Qt erstellt.\n", stderr);
+    return 1;
+#endif
+}
