@@ -200,6 +200,9 @@ void CMapPicture::DrawRelief(Canvas& canvas, const CMap& map, const Rect& clip, 
         int count = 0;
         c.relief.palette = table->GetPalette(count, options.flightAltitude);
         c.relief.palette.resize(256, c.relief.palette.empty() ? 0 : c.relief.palette.back());
+        // Index 0 marks cells without data: they show the map's white
+        // background, as if the relief had skipped them.
+        c.relief.palette[0] = MakeRgb(255, 255, 255);
         c.relief.pixels.assign(static_cast<size_t>(width * height), 0);
         fillRelief(*m_Sources.grids, map, rect, key.width, key.height, c.relief.pixels.data(), key.width);
         c.reliefKey = key;
