@@ -149,7 +149,7 @@ void CMapPicture::DrawLocations(Canvas& canvas, const CMap& map, long scale) {
                 if (loc.GetType() < 1 || loc.GetType() > kLocationTypeCount) continue;
                 double lon = loc.m_dLon;
                 lonInMap(map, loc.m_dLon, lon);
-                c.locations.push_back(MapLocation{loc.m_dLat, lon, loc.GetType(),
+                c.locations.push_back(MapLocation{loc.m_dLat, lon, mercator::Fy(loc.m_dLat), loc.GetType(),
                                                   loc.GetType() == WP_AIRPORT ? loc.DirectionOrRange() : 0,
                                                   loc.GetName(), loc.GetIdent()});
             }
@@ -164,7 +164,7 @@ void CMapPicture::DrawLocations(Canvas& canvas, const CMap& map, long scale) {
     canvas.SetBackground(false, 0);
     for (const MapLocation& l : c.locations) {
         if (!settings->IsShown(l.type - 1)) continue;
-        drawSymbol(canvas, map.ToPoint(l.lon, l.lat), l.type, l.direction, labelOf(l.name, l.ident, detail), detail,
+        drawSymbol(canvas, map.ProjectedToPoint(mercator::Fx(l.lon), l.y), l.type, l.direction, labelOf(l.name, l.ident, detail), detail,
                    m_LabelFont);
     }
 }
@@ -287,6 +287,8 @@ void CMapPicture::DrawAirspaces(Canvas& canvas, const CMap& map) {
                 m.box = a.Box();
                 m.pen = a.CreatePen();
                 m.points = doc.BoundaryOf(j);
+                m.ys.reserve(m.points.size());
+                for (const BoundaryPoint& b : m.points) m.ys.push_back(mercator::Fy(b.y));
                 m.orientation = a.m_lOrientation;
                 findLabel(doc, a, m);
                 c.airspaces.push_back(std::move(m));
@@ -319,15 +321,14 @@ void CMapPicture::DrawAirspaces(Canvas& canvas, const CMap& map) {
             pts.clear();
         };
         for (size_t k = 0; k <= m.points.size() && !m.points.empty(); ++k) {
-            const BoundaryPoint& b = m.points[k % m.points.size()];
-            double ex, ey;
-            map.WorldToDeviceExact(lonOf(b.x), b.y, ex, ey);
-            if (!(std::fabs(ex) <= 32767.0 && std::fabs(ey) <= 32767.0)) {
+            const size_t n = k % m.points.size();
+            const Point p = map.ProjectedToPoint(mercator::Fx(lonOf(m.points[n].x)), m.ys[n]);
+            if (std::abs(p.x) > 32767 || std::abs(p.y) > 32767) {
                 drawable = false;
                 flush();
                 continue;
             }
-            pts.push_back(Point{static_cast<int>(std::floor(ex)), static_cast<int>(std::floor(ey))});
+            pts.push_back(p);
         }
         flush();
         if (!labels || !drawable || m.label.empty()) continue;
