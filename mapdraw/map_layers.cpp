@@ -2,6 +2,7 @@
 // locations, maximum-elevation figures and airspaces.
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "airspace/airspace.h"
@@ -162,9 +163,17 @@ void CMapPicture::DrawLocations(Canvas& canvas, const CMap& map, long scale) {
     canvas.SetFont(m_LabelFont);
     canvas.SetTextColour(0);
     canvas.SetBackground(false, 0);
+    // Room a symbol with its label may take around its point.
+    const int h = m_LabelFont.height;
+    Rect reach{INT32_MIN, INT32_MAX, INT32_MAX, INT32_MIN};
+    if (m_rcDrawClip)
+        reach = Rect{m_rcDrawClip->left - 12 * h, m_rcDrawClip->top + 3 * h, m_rcDrawClip->right + 12 * h,
+                     m_rcDrawClip->bottom - 3 * h};
     for (const MapLocation& l : c.locations) {
         if (!settings->IsShown(l.type - 1)) continue;
-        drawSymbol(canvas, map.ProjectedToPoint(mercator::Fx(l.lon), l.y), l.type, l.direction, labelOf(l.name, l.ident, detail), detail,
+        const Point p = map.ProjectedToPoint(mercator::Fx(l.lon), l.y);
+        if (p.x < reach.left || p.x > reach.right || p.y > reach.top || p.y < reach.bottom) continue;
+        drawSymbol(canvas, p, l.type, l.direction, labelOf(l.name, l.ident, detail), detail,
                    m_LabelFont);
     }
 }

@@ -93,6 +93,7 @@ long CMapPicture::Draw(Canvas& canvas, const CMap& map, const Rect& clip, const 
     const CMapDoc* settings = m_Sources.settings;
     auto shown = [settings](int flag) { return settings && settings->IsShown(flag); };
 
+    m_rcDrawClip = normalised(clip);
     DrawRelief(canvas, map, clip, options);
     canvas.SetFont(m_LabelFont);
     canvas.SetBackground(false, 0);
@@ -107,6 +108,7 @@ long CMapPicture::Draw(Canvas& canvas, const CMap& map, const Rect& clip, const 
     DrawLocations(canvas, map, scale);
 
     const Rect inner = intersect(clip, map.m_rcPlot);
+    m_rcDrawClip.reset();
     if (!isEmpty(inner)) {
         canvas.SetClipRect(inner);
         if (shown(9) && m_FrameLayer) m_FrameLayer(canvas, map);
