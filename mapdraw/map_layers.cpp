@@ -133,6 +133,14 @@ std::string labelOf(const std::string& name, const std::string& ident, int detai
 
 }  // namespace
 
+// ---- grid ---------------------------------------------------------------------------------------
+
+void CMapPicture::DrawGrid(Canvas& canvas, const CMap& map) {
+    CanvasStateScope scope(canvas);
+    canvas.SetFont(m_LabelFont);
+    map.DrawGrid(canvas);
+}
+
 // ---- locations ----------------------------------------------------------------------------------
 
 void CMapPicture::DrawLocations(Canvas& canvas, const CMap& map, long scale) {
@@ -284,11 +292,20 @@ void CMapPicture::DrawAirspaces(Canvas& canvas, const CMap& map) {
     Caches& c = *m_pCaches;
     if (!c.airspacesValid) {
         // The outlines of every active region, read once until Invalidate.
+        // The region the airspace editor holds is taken as it is in memory;
+        // the others are read into a document of their own, so that the
+        // editor's region stays loaded.
         c.airspaces.clear();
-        const int loaded = regions->LoadedIndex();
         for (int i = 0; i < static_cast<int>(regions->m_Regions.size()); ++i) {
-            if (!regions->m_Regions[static_cast<size_t>(i)].m_bActive || !regions->LoadRegion(i)) continue;
-            const CAirspaceDoc& doc = *regions->LoadedDoc();
+            const CAirspaceRegion& region = regions->m_Regions[static_cast<size_t>(i)];
+            if (!region.m_bActive) continue;
+            CAirspaceDoc own;
+            const CAirspaceDoc* held = i == regions->LoadedIndex() ? regions->LoadedDoc() : nullptr;
+            if (!held) {
+                own.SetPrompt(regions->GetPrompt());
+                if (!own.Open(region.m_strFile)) continue;
+            }
+            const CAirspaceDoc& doc = held ? *held : own;
             for (int j = 0; j < doc.GetCount(); ++j) {
                 CAirspace a;
                 if (!doc.GetAirspace(j, a) || !a.HasBox()) continue;
@@ -303,7 +320,6 @@ void CMapPicture::DrawAirspaces(Canvas& canvas, const CMap& map) {
                 c.airspaces.push_back(std::move(m));
             }
         }
-        if (loaded >= 0) regions->LoadRegion(loaded);
         c.airspacesValid = true;
     }
     const bool labels = m_Sources.settings && m_Sources.settings->IsShown(8);

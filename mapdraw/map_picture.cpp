@@ -104,7 +104,7 @@ long CMapPicture::Draw(Canvas& canvas, const CMap& map, const Rect& clip, const 
         canvas.DrawText(Point{(plot.left + plot.right) / 2, plot.top + canvas.Metrics().height * 3},
                         title, HAlign::Centre, VAlign::Top);
     }
-    map.DrawGrid(canvas);
+    DrawGrid(canvas, map);
     DrawLocations(canvas, map, scale);
 
     const Rect inner = intersect(clip, map.m_rcPlot);
