@@ -3,8 +3,13 @@
 // window, and the relief image that "Höhenrelief speichern..." writes.
 // Nothing is written but the files asked for.
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -18,6 +23,7 @@
 #include "maps/color_table_doc.h"
 #include "maps/image.h"
 #include "maps/map.h"
+#include "platform/atomic_file.h"
 #include "platform/encoding.h"
 #include "platform/numtext.h"
 #include "platform/paths.h"
@@ -115,6 +121,24 @@ bool checkPlane(CliSession& session, const std::string& name) {
 std::string routeTitle(const CWayDoc& route, const std::string& path) {
     const std::string title = route.GetTitle();
     return title.empty() ? baseName(path) : title;
+}
+
+// The PDF writer stamps the time of writing into the file; the route file's
+// time takes its place, so that the same input gives the same bytes.
+bool stampPdf(const std::string& pdf, const std::string& route) {
+    std::ifstream in(pdf, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const std::string key = "/CreationDate (D:";
+    const size_t at = bytes.find(key);
+    struct stat st {};
+    if (at == std::string::npos || at + key.size() + 14 > bytes.size() || stat(route.c_str(), &st) != 0) return true;
+    std::tm t{};
+    char stamp[16] = {};
+    if (!gmtime_r(&st.st_mtime, &t) || std::strftime(stamp, sizeof stamp, "%Y%m%d%H%M%S", &t) != 14) return true;
+    bytes.replace(at + key.size(), 14, stamp);
+    AtomicFile out;
+    return out.open(pdf) && out.write(bytes.data(), bytes.size()) && out.commit();
 }
 
 #ifdef NAVORA_CLI_PDF
@@ -223,7 +247,7 @@ int CmdMap(const Args& args) {
         PdfOptions options;
         options.orientation = QPageLayout::Landscape;
         options.title = QString::fromStdString(title);
-        if (!ExportPdf(pdfPath, source, options)) {
+        if (!ExportPdf(pdfPath, source, options) || !stampPdf(pdfPath, routePath)) {
             std::fprintf(stderr, "Die Datei »%s« kann nicht geschrieben werden.\n", pdfPath.c_str());
             return 1;
         }
