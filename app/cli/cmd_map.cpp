@@ -29,6 +29,7 @@
 #include "platform/paths.h"
 #include "platform/recording_canvas.h"
 #include "platform/string_table.h"
+#include "route/route_calc.h"
 #include "route/way_doc.h"
 #include "shell/init_doc.h"
 #include "terrain/elev_array_doc.h"
@@ -104,18 +105,38 @@ MapSources openSources(CliSession& session) {
     return sources;
 }
 
-// The aircraft named on the command line must be in the database.
-bool checkPlane(CliSession& session, const std::string& name) {
+// The waypoints take their altitudes in feet for the aircraft: the one
+// named on the command line, else the current one of the settings, else the
+// first of the database. The terrain stretches of the map are found at these
+// altitudes. False (with the reason shown) when a named aircraft is missing.
+bool prepareForPlane(CliSession& session, CWayDoc& route, const std::string& name) {
     PlaneFileContents contents;
     const std::string path = session.Settings().GetPlanesPath();
     if (const PlaneReadResult result = ReadPlaneFile(path, contents); result != PlaneReadResult::Ok) {
+        if (name.empty()) return true;  // the map does without
         std::fprintf(stderr, "%s\n", PlaneReadMessage(result, path, contents.problem).c_str());
         return false;
     }
-    for (const CPlane& plane : contents.planes)
-        if (equalsNoCase(plane.m_strName, name)) return true;
-    std::fprintf(stderr, "Das Flugzeug »%s« ist nicht in der Flugzeugdatenbank.\n", name.c_str());
-    return false;
+    CPlaneDoc planes;
+    planes.CopyFrom(contents.planes);
+    const CPlane* plane = nullptr;
+    if (!name.empty()) {
+        for (const CPlane& p : planes.GetPlanes())
+            if (equalsNoCase(p.m_strName, name) && !plane) plane = &p;
+        if (!plane) {
+            std::fprintf(stderr, "Das Flugzeug »%s« ist nicht in der Flugzeugdatenbank.\n", name.c_str());
+            return false;
+        }
+    } else {
+        planes.SelectByName(session.Settings().GetPlaneName());
+        plane = planes.GetCurrentPlane();
+        if (!plane && !planes.GetPlanes().empty()) plane = &planes.GetPlanes().front();
+    }
+    if (!plane) return true;
+    CRouteCalc& calc = route.GetCalc();
+    calc.Prepare(*plane);
+    calc.RestoreModified();
+    return true;
 }
 
 std::string routeTitle(const CWayDoc& route, const std::string& path) {
@@ -208,10 +229,10 @@ int CmdMap(const Args& args) {
     }
     CliSession session;
     if (!session.Open()) return 1;
-    if (!planeName.empty() && !checkPlane(session, planeName)) return 1;
     CWayDoc route;
     session.Connect(route);
     if (!ReadRouteForTool(routePath, route)) return 1;
+    if (!prepareForPlane(session, route, planeName)) return 1;
     if (route.GetCount() == 0) {
         std::fprintf(stderr, "Die Flugstrecke »%s« hat keine Wegpunkte.\n", routePath.c_str());
         return 1;
