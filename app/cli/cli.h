@@ -71,3 +71,6 @@ int CmdCtb(const Args& args);
 int CmdBmpInfo(const Args& args);
 // The vertical profile of a route as an image or a printout (cmd_profile.cpp).
 int CmdProfile(const Args& args);
+// The drawn map of a route and the relief image (cmd_map.cpp).
+int CmdMap(const Args& args);
+int CmdRelief(const Args& args);

@@ -97,6 +97,13 @@ const char* kHelp =
     "  profile DATEI.way --png BILD.png [--size BREITExHÖHE] [--plane NAME] [--pdf DATEI.pdf]\n"
     "                         Höhenprofil einer Flugstrecke (Ansicht 4) als PNG-Bild (Vorgabe 1000x600\n"
     "                         Bildpunkte bei 96 dpi) und auf Wunsch gedruckt als PDF\n"
+    "  map DATEI.way --png AUSGABE.png [--size BREITExHÖHE] [--plane NAME] [--pdf AUSGABE.pdf]\n"
+    "                         die Karte der Flugstrecke (Ansicht »Zeichnung«) als PNG-Bild (96 dpi,\n"
+    "                         Vorgabe 1400x1000) und/oder als PDF-Seite, mit den Kartenschaltern\n"
+    "                         der Einstellungen\n"
+    "  relief AUSGABE.bmp [--route DATEI.way] [--size BREITExHÖHE]\n"
+    "                         das Höhenrelief des Kartenausschnitts (ganze Region oder Flugstrecke)\n"
+    "                         als 8-Bit-BMP mit 300 dpi, wie »Höhenrelief speichern...«\n"
     "  --help                 diese Übersicht\n";
 
 std::string& invocationDir() {
@@ -173,6 +180,9 @@ int main(int argc, char** argv) {
         {"bmp-info", CmdBmpInfo},
         // The vertical profile.
         {"profile", CmdProfile},
+        // The drawn map.
+        {"map", CmdMap},
+        {"relief", CmdRelief},
     };
     const auto it = commands.find(command);
     if (it == commands.end()) {
