@@ -207,6 +207,34 @@ std::string CWayDoc::GetRouteText() const {
     return strFormat("Flug: %s - %s", first.c_str(), last.c_str());
 }
 
+// ---- contents as a whole ---------------------------------------------------------------------
+
+bool CWayDoc::Contents::operator==(const Contents& other) const {
+    return options == other.options && wayPoints == other.wayPoints && alternates == other.alternates &&
+           flightPlan == other.flightPlan && active == other.active;
+}
+
+CWayDoc::Contents CWayDoc::GetContents() const {
+    Contents c;
+    c.options = GetOptions();
+    c.wayPoints = m_WayPoints;
+    c.alternates = {m_Alternates[0].ToPackedWayPoint(), m_Alternates[1].ToPackedWayPoint()};
+    c.flightPlan = m_FlightPlan;
+    c.active = m_nActive;
+    return c;
+}
+
+void CWayDoc::SetContents(const Contents& contents) {
+    m_Header[14] = contents.options;
+    m_WayPoints = contents.wayPoints;
+    m_Alternates[0] = CWayPoint::FromPackedWayPoint(contents.alternates[0]);
+    m_Alternates[1] = CWayPoint::FromPackedWayPoint(contents.alternates[1]);
+    m_FlightPlan = contents.flightPlan;
+    m_nActive = contents.active >= -1 && contents.active < GetCount() ? contents.active
+                                                                        : static_cast<int16_t>(GetCount() - 1);
+    MarkModified();
+}
+
 // ---- contents -------------------------------------------------------------------------------
 
 void CWayDoc::DeleteContents() {

@@ -165,6 +165,22 @@ public:
     // "Flug: first - last" for page headers; empty without waypoints.
     std::string GetRouteText() const;
 
+    // ---- contents as a whole (undo and redo) ----------------------------------------------------
+    // Everything an edit of the route can change: options, waypoints,
+    // alternates, flight-plan texts and the active waypoint.
+    struct Contents {
+        uint8_t options = 0;
+        std::vector<PackedWayPoint> wayPoints;
+        std::array<PackedWayPoint, 2> alternates{};
+        CFlightPlanBlock flightPlan;
+        int16_t active = -1;
+        bool operator==(const Contents& other) const;
+    };
+    Contents GetContents() const;
+    // Puts contents back as they were taken and marks the route modified;
+    // the caller updates the views.
+    void SetContents(const Contents& contents);
+
     // ---- state -------------------------------------------------------------------------------
     // The last read converted an older file (cleared by a successful save).
     bool IsConverted() const { return m_bConverted; }
