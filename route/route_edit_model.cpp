@@ -49,6 +49,14 @@ int separatorFrom(const std::string& text, int from) {
     return -1;
 }
 
+// Whether the database's location holds the entry's data; whether it is
+// shown by its name or its ident is the entry's own choice.
+bool sameData(const CLocation& database, const CLocation& entry, const std::string& shownText) {
+    CLocation probe = database;
+    probe.MatchText(shownText);
+    return probe == entry;
+}
+
 bool hasPosition(const CLatLon& p) {
     return p.m_dLat != CLatLon::NoValue && p.m_dLon != CLatLon::NoValue;
 }
@@ -253,7 +261,7 @@ bool RouteEditModel::Resolve() {
                     if (adding_ || !entry_.IsPositionAndVariationValid()) {
                         entry_.SetLocation(loc);
                         success = true;
-                    } else if (!(loc == entry_.Location()) &&
+                    } else if (!sameData(loc, entry_.Location(), nameText_) &&
                                Ask().AskYesNo(FormatStr(kUseDatabase, loc.GetName().c_str())) == Answer::Yes) {
                         entry_.SetLocation(loc);
                         success = true;

@@ -129,6 +129,9 @@ public:
     // Another list entry was chosen. False when the fields could not be
     // stored into the previous one: the selection stays.
     bool Select(int row, const RouteEditFields& fields);
+    // No entry selected, so that "Hinzufügen" inserts at the front (for
+    // callers without a list box: the command-line tool, the map).
+    void SelectNone() { selection_ = -1; }
     // "&Fertig": stores the fields; false keeps the editor open.
     bool Finish(const RouteEditFields& fields);
     void Ident();                                   // "Kennung ?"

@@ -9,6 +9,7 @@
 #include "locations/quick_find.h"
 #include "platform/numtext.h"
 #include "route/route_calc.h"
+#include "route/route_edit_history.h"
 #include "route/way_doc_links.h"
 
 namespace {
@@ -42,7 +43,9 @@ CQuickFind* CWayDoc::NameIndex() const {
     return m_pNameIndex;
 }
 
-CWayDoc::CWayDoc() : m_pCalc(CreateRouteCalc(*this)) { ResetHeader(); }
+CWayDoc::CWayDoc() : m_pCalc(CreateRouteCalc(*this)), m_pHistory(std::make_unique<RouteEditHistory>(*this)) {
+    ResetHeader();
+}
 
 CWayDoc::~CWayDoc() = default;
 
@@ -246,5 +249,6 @@ void CWayDoc::DeleteContents() {
     m_nActive = -1;
     m_nFileVersion = 0;
     m_pCalc = CreateRouteCalc(*this);
+    m_pHistory->Clear();
     if (const auto& toAutomatic = m_Links.flightPlanToAutomatic) toAutomatic();
 }
