@@ -191,6 +191,9 @@ int CmdRouteEdit(const Args& args) {
             break;
         }
     }
+    // "&Fertig" on the departure, so that its altitude is not left below
+    // its elevation.
+    if (!model.List().empty()) model.Select(0, fieldsOf(model, alternates));
     if (!model.Finish(fieldsOf(model, alternates))) return 1;
     if (model.Apply()) FinishRouteEdit(route);
     const std::string target = out.empty() ? path : out;

@@ -11,7 +11,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTest>
+#include <QKeyEvent>
 
 #include "route/ui/bearing_dialog.h"
 #include "route/ui/position_dialogs.h"
@@ -20,6 +20,16 @@
 #include "route_edit/route_edit_env.h"
 
 namespace {
+
+// Types `text` into the field key by key, as the user does.
+void keyClicks(QLineEdit* edit, const QString& text) {
+    for (const QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(edit, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(edit, &release);
+    }
+}
 
 class EditorWindow : public RouteEditEnv {
 protected:
@@ -39,7 +49,7 @@ TEST_F(EditorWindow, TypingAddingAndFinishingBuildTheRoute) {
     EXPECT_FALSE(c.change->isEnabled());  // the list is empty
     EXPECT_FALSE(c.ident->isEnabled());
 
-    QTest::keyClicks(c.name, "Mainz F");
+    keyClicks(c.name, "Mainz F");
     EXPECT_EQ(c.name->text(), "Mainz Finthen");
     EXPECT_EQ(c.name->selectedText(), "inthen");
     EXPECT_GE(c.candidates->count(), 1);
@@ -51,7 +61,7 @@ TEST_F(EditorWindow, TypingAddingAndFinishingBuildTheRoute) {
     EXPECT_EQ(c.country->text(), QString::fromStdString(dialog.Model().CountryText()));
 
     c.name->selectAll();
-    QTest::keyClicks(c.name, "EDFE");
+    keyClicks(c.name, "EDFE");
     c.add->click();
     ASSERT_EQ(c.list->count(), 2);
     EXPECT_EQ(c.list->currentRow(), 1);
