@@ -90,6 +90,35 @@ TEST_F(EditorDemo, AnUnknownNameWithCoordinatesBecomesAFreePoint) {
     EXPECT_DOUBLE_EQ(m.List()[0].m_dLat, 50.0);
 }
 
+TEST_F(EditorDemo, PickingFromTheListAndBearingsReachTheEntry) {
+    dialogs.choose = [this](CLocation& loc) {
+        EXPECT_EQ(loc.GetName().rfind("Frankfurt", 0), 0u);
+        return settings.QuickFind().FindLocationByName("Frankfurt am Main", loc);
+    };
+    RouteEditModel m(route, dialogs);
+    ASSERT_TRUE(add(m, "Frankf"));
+    EXPECT_EQ(dialogs.chooseCalls, 1);
+    ASSERT_EQ(m.ListLines(), (std::vector<std::string>{"Frankfurt am Main"}));
+
+    // A bearing from the first station in range, then stored by "&Ändern".
+    dialogs.bearings = [this](CWayPoint& wp) {
+        const std::vector<CLocation> stations = ReceivableStations(settings.QuickFind(), wp);
+        EXPECT_FALSE(stations.empty());
+        return !stations.empty() && wp.Bearing(0).SetFromStation(stations.front(), wp);
+    };
+    m.RadioBearings(fields(m));
+    EXPECT_TRUE(m.HasBearings());
+    EXPECT_TRUE(m.List()[0].GetBearing(0).IsSet());
+    // A new position drops the bearings that belonged to the old one.
+    dialogs.absolute = [](CLocation& loc) {
+        loc.Set(loc.m_dLat + 0.1, loc.m_dLon);
+        return true;
+    };
+    m.Coordinates();
+    EXPECT_FALSE(m.HasBearings());
+    EXPECT_FALSE(m.Entry().GetBearing(0).IsSet());
+}
+
 TEST_F(EditorDemo, AddingInsertsAfterTheSelectionAndRefusesANeighbourTooClose) {
     RouteEditModel m(route, dialogs);
     ASSERT_TRUE(add(m, "EDFE"));
