@@ -91,9 +91,12 @@ constexpr StringEntry kStrings[] = {
     {1769, "KeinName"},
     {1770, "Die Sicherheitsmindesthöhe wird über »%s« nicht eingehalten!"},
     {1771, "Am Ort »%s« wird die Flughöhe von %ld auf %ld %s erhöht!"},
+    {1772, "Soll die Flughöhe am Ort »%s« (Elev. %ld %s) von %ld auf %ld %s erhöht werden?"},
     {1773, "Diesem Wegpunkt wurde die Höhe von %ld %s aus dem 1km-Raster zugeordnet!"},
+    {1774, "Keine Kennung verfügbar!"},
     {1775, "»%s« ist in der aktuellen Ortsdatenbank nicht eingetragen."},
     {1776, "Unter dieser Bezeichnung ist schon ein Eintrag vorhanden."},
+    {1777, "Der Ort »%s« liegt zu nah an »%s«!"},
     {1789, "Region »%s« wurde nicht mehr gefunden!"},
     {1790, "Deaktivieren Sie eine Region oder erweitern Sie Ihren Speicher!"},
     {1791, "Im Navora-Verzeichnis wurden keine Ortsdaten (*.krd) gefunden!"},
@@ -167,6 +170,10 @@ constexpr StringEntry kStrings[] = {
     {2431, "Polartag"},
     {2432, "Polarnacht"},
     // Airspace types, classes, level bands, segment shapes and the editor's messages.
+    // The alternates of the route editor.
+    {5040, "Keine"},
+    {5041, "Der letzte Wegpunkt"},
+    {5042, "Die letzten zwei Wegpunkte"},
     {5200, "ADVISORY AREA"},
     {5201, "AIR DEFENSE IDENTIFICATION ZONE"},
     {5202, "AIR ROUTE TRAFFIC CONTROL CENTER"},

@@ -9,6 +9,7 @@
 #include "locations/quick_find.h"
 #include "platform/numtext.h"
 #include "route/route_calc.h"
+#include "route/route_edit_history.h"
 #include "route/way_doc_links.h"
 
 namespace {
@@ -42,7 +43,9 @@ CQuickFind* CWayDoc::NameIndex() const {
     return m_pNameIndex;
 }
 
-CWayDoc::CWayDoc() : m_pCalc(CreateRouteCalc(*this)) { ResetHeader(); }
+CWayDoc::CWayDoc() : m_pCalc(CreateRouteCalc(*this)), m_pHistory(std::make_unique<RouteEditHistory>(*this)) {
+    ResetHeader();
+}
 
 CWayDoc::~CWayDoc() = default;
 
@@ -207,6 +210,34 @@ std::string CWayDoc::GetRouteText() const {
     return strFormat("Flug: %s - %s", first.c_str(), last.c_str());
 }
 
+// ---- contents as a whole ---------------------------------------------------------------------
+
+bool CWayDoc::Contents::operator==(const Contents& other) const {
+    return options == other.options && wayPoints == other.wayPoints && alternates == other.alternates &&
+           flightPlan == other.flightPlan && active == other.active;
+}
+
+CWayDoc::Contents CWayDoc::GetContents() const {
+    Contents c;
+    c.options = GetOptions();
+    c.wayPoints = m_WayPoints;
+    c.alternates = {m_Alternates[0].ToPackedWayPoint(), m_Alternates[1].ToPackedWayPoint()};
+    c.flightPlan = m_FlightPlan;
+    c.active = m_nActive;
+    return c;
+}
+
+void CWayDoc::SetContents(const Contents& contents) {
+    m_Header[14] = contents.options;
+    m_WayPoints = contents.wayPoints;
+    m_Alternates[0] = CWayPoint::FromPackedWayPoint(contents.alternates[0]);
+    m_Alternates[1] = CWayPoint::FromPackedWayPoint(contents.alternates[1]);
+    m_FlightPlan = contents.flightPlan;
+    m_nActive = contents.active >= -1 && contents.active < GetCount() ? contents.active
+                                                                        : static_cast<int16_t>(GetCount() - 1);
+    MarkModified();
+}
+
 // ---- contents -------------------------------------------------------------------------------
 
 void CWayDoc::DeleteContents() {
@@ -218,5 +249,6 @@ void CWayDoc::DeleteContents() {
     m_nActive = -1;
     m_nFileVersion = 0;
     m_pCalc = CreateRouteCalc(*this);
+    m_pHistory->Clear();
     if (const auto& toAutomatic = m_Links.flightPlanToAutomatic) toAutomatic();
 }

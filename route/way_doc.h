@@ -42,6 +42,7 @@ class CQuickFind;
 
 class CArchive;
 class CRouteCalc;
+class RouteEditHistory;
 
 // Route options (the option byte of the file header).
 enum : uint8_t {
@@ -165,6 +166,26 @@ public:
     // "Flug: first - last" for page headers; empty without waypoints.
     std::string GetRouteText() const;
 
+    // ---- contents as a whole (undo and redo) ----------------------------------------------------
+    // Everything an edit of the route can change: options, waypoints,
+    // alternates, flight-plan texts and the active waypoint.
+    struct Contents {
+        uint8_t options = 0;
+        std::vector<PackedWayPoint> wayPoints;
+        std::array<PackedWayPoint, 2> alternates{};
+        CFlightPlanBlock flightPlan;
+        int16_t active = -1;
+        bool operator==(const Contents& other) const;
+    };
+    Contents GetContents() const;
+    // Puts contents back as they were taken and marks the route modified;
+    // the caller updates the views.
+    void SetContents(const Contents& contents);
+    // Undo and redo of the route's edits: every command that edits the route
+    // runs through it. Emptied whenever the contents are deleted (new route,
+    // another file read).
+    RouteEditHistory& History() const { return *m_pHistory; }
+
     // ---- state -------------------------------------------------------------------------------
     // The last read converted an older file (cleared by a successful save).
     bool IsConverted() const { return m_bConverted; }
@@ -281,6 +302,7 @@ private:
     bool m_bHomeAirfield = true;
     int m_nFileVersion = 0;
     std::unique_ptr<CRouteCalc> m_pCalc;
+    std::unique_ptr<RouteEditHistory> m_pHistory;
     WayDocLinks m_Links;
     const CDimDoc* m_pUnits = nullptr;
     const CCalcDoc* m_pPresets = nullptr;

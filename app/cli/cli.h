@@ -33,6 +33,8 @@ int CmdPlanes(const Args& args);
 int CmdPlane(const Args& args);
 int CmdPlanesMake(const Args& args);
 int CmdRoute(const Args& args);
+// A route built or changed by typed names with the editor's rules.
+int CmdRouteEdit(const Args& args);
 int CmdLog(const Args& args);
 
 // Database update from a folder of new region files.

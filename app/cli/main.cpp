@@ -48,6 +48,13 @@ const char* kHelp =
     "                         Schalter von »Berechnen« setzen (+), löschen (-) oder umschalten, von links\n"
     "                         nach rechts wie die Menübefehle; NAME: reversed, climb-descent, safe-altitude,\n"
     "                         semicircle, great-circle, autoroute\n"
+    "  route-edit STRECKE.way [--new] SCHRITT... [--out AUSGABE.way]\n"
+    "                         Wegpunkte wie im Dialog »Flugstrecke« eingeben, von links nach rechts:\n"
+    "                         --add NAME (hinten anfügen), --insert N NAME (als N. Wegpunkt einfügen),\n"
+    "                         --remove N, --alt N HÖHE (Flughöhe in der Einheit des Wegpunkts),\n"
+    "                         --alternates 0|1|2 (die letzten Wegpunkte als Ausweichflugplätze);\n"
+    "                         NAME ist ein Name oder eine Kennung der aktiven Regionen; ohne --out wird\n"
+    "                         STRECKE.way überschrieben, mit --new ist sie eine neue Flugstrecke\n"
     "  log DATEI.way [--plane NAME] [--tas KT] [--wind HÖHE=RICHTUNG/STÄRKE]... [--csv] [--pdf DATEI.pdf]\n"
     "      [--fuel [--load sitz1=KG,gepaeck1=KG,tank1=PROZENT|tanks=max]...]\n"
     "                         Flugdurchführungsplan einer Flugstrecke als Text, CSV oder PDF\n"
@@ -158,6 +165,7 @@ int main(int argc, char** argv) {
         {"find", CmdFind},
         {"near", CmdNear},
         {"route", CmdRoute},
+        {"route-edit", CmdRouteEdit},
         {"log", CmdLog},
         {"update", CmdUpdate},
         {"nmea", CmdNmea},

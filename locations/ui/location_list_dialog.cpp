@@ -14,6 +14,7 @@
 #include "locations/quick_find.h"
 #include "locations/ui/name_index_model.h"
 #include "locations/ui/regions_dialog.h"
+#include "platform/encoding.h"
 
 CLocationListDialog::CLocationListDialog(LocSettings& settings, QWidget* parent)
     : CDimDialog(QStringLiteral("Ortsliste"), parent), settings_(settings), index_(settings.QuickFind()) {
@@ -135,6 +136,25 @@ bool CLocationListDialog::Validate() {
     return true;
 }
 
+void CLocationListDialog::PickFor(const CLocation& start) {
+    pick_ = true;
+    SetHelpText(list_, QStringLiteral("Alle Namen und Kennungen der Orte in den aktiven Regionen. Der "
+                                      "ausgewählte Ort wird mit »OK« übernommen."));
+    SetHelpText(OkButton(), QStringLiteral("Übernimmt den ausgewählten Ort."));
+    SetHelpText(CancelButton(), QStringLiteral("Schließt die Liste, ohne einen Ort zu übernehmen."));
+    const std::string name = start.GetName();
+    int first = -1;
+    int last = 0;
+    if (!name.empty() && !index_.Range(name, first, last)) {
+        std::string completed = name;
+        first = index_.Complete(completed, static_cast<int>(utf8Length(name))) && index_.Find(completed, false, last)
+                    ? last
+                    : -1;
+    }
+    SelectEntry(first);
+}
+
 void CLocationListDialog::Apply() {
+    if (pick_) return;
     if (chosen_) settings_.SetHome(*chosen_);
 }

@@ -26,6 +26,12 @@ public:
     int SelectedEntry() const;
     void SelectEntry(int entry);
     QString CategoryText() const;
+    // Makes the list a choice for another dialog (the route editor): it opens
+    // at the entry of `start`'s name (or the first name that begins like
+    // it), and OK leaves the home airfield alone; Chosen() then gives the
+    // location.
+    void PickFor(const CLocation& start);
+    const std::optional<CLocation>& Chosen() const { return chosen_; }
     QString RegionText() const;
 
 protected:
@@ -47,4 +53,5 @@ private:
     QLabel* region_ = nullptr;
     QPushButton* regions_ = nullptr;
     std::optional<CLocation> chosen_;
+    bool pick_ = false;
 };

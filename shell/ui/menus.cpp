@@ -136,6 +136,9 @@ const std::vector<CommandText> kCommands = {
     {33306, "Signalisiert Speichern", "Schaltet den Signalton nach jedem Speichern ein oder aus.\nSignalisiert Speichern", nullptr, kCheck},
     {33307, "Näher zum Startplatz", "Macht den Wegpunkt vor dem aktiven zum aktiven Wegpunkt.\nNäher zum Startplatz", nullptr, false},
     {33308, "Näher zum Landeplatz", "Macht den Wegpunkt nach dem aktiven zum aktiven Wegpunkt.\nNäher zum Landeplatz", nullptr, false},
+    // ---- undo and redo of route edits
+    {33340, "&Rückgängig\tStrg+Z", "Nimmt die letzte Änderung der Flugstrecke zurück.\nRückgängig", "Ctrl+Z", false},
+    {33341, "&Wiederherstellen\tStrg+Y", "Stellt die zuletzt zurückgenommene Änderung der Flugstrecke wieder her.\nWiederherstellen", "Ctrl+Y", false},
 };
 // clang-format on
 
@@ -164,6 +167,7 @@ std::vector<MenuItem> buildMenuBar() {
              sub("&Symbolleisten", {cmd(59392), cmd(32896), cmd(32897), cmd(32898), cmd(32899), cmd(32900)}),
              cmd(59393), sep(), cmd(32893), cmd(32894), cmd(32895)}),
         sub("Flug&strecke", {cmd(32771),
+                             cmd(33340), cmd(33341), sep(),
                              sub("Be&rechnen", {cmd(32792), cmd(32793), cmd(32794), cmd(32795), cmd(32796),
                                                 cmd(32797), sep(), cmd(32798)}),
                              sep(), cmd(32772), cmd(32773), sep(), cmd(32776), cmd(32775),

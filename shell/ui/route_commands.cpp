@@ -11,7 +11,9 @@
 #include "shell/init_doc.h"
 #include "shell/ui/main_frame.h"
 #include "platform/qt/page_printer.h"
+#include "route/route_edit_history.h"
 #include "route/route_options.h"
+#include "route/ui/route_edit_dialog.h"
 #include "route/way_doc.h"
 #include "views/text_view_tool.h"
 #include "views/ui/text_view_print.h"
@@ -25,6 +27,18 @@ constexpr int kSaveAs = 57604;
 constexpr int kPreviousWayPoint = 33307;  // "Näher zum Startplatz"
 constexpr int kNextWayPoint = 33308;      // "Näher zum Landeplatz"
 constexpr int kScannedRouteMap = 32882;
+constexpr int kEditRoute = 32771;  // "&Bearbeiten... \tStrg+F"
+constexpr int kUndo = 33340;       // "&Rückgängig"
+constexpr int kRedo = 33341;       // "&Wiederherstellen"
+
+// After a change of the waypoints: every view of the route, the title and
+// the menu states follow.
+void routeChanged(CMainFrame& frame, CWayDoc& route) {
+    route.UpdateAllViews();
+    TextViewWidget::UpdateAllTextViews();
+    frame.UpdateTitle();
+    frame.UpdateCommandUI();
+}
 
 // The main window the route prints through (set while it exists).
 QPointer<CMainFrame>& routeFrame() {
@@ -105,14 +119,37 @@ void RegisterRouteCommands(CMainFrame& frame, CWayDoc& route, CommandRegistry& c
         kNextWayPoint, [window, doc] { moveActive(*window, *doc, doc->GetActive() + 1); },
         [doc] { return CommandState{doc->GetActive() < doc->GetCount() - 1, false}; });
 
+    // The route editor, and undo and redo of every edit of the route (the
+    // editor, the switches below and the map's commands all run their change
+    // through the route's history).
+    commands.Register(kEditRoute, [window, doc] {
+        CInitDoc* settings = theInitDoc();
+        if (!settings) return;
+        bool changed = false;
+        doc->History().Run([&] { changed = EditRoute(*doc, *settings, window); });
+        if (changed) routeChanged(*window, *doc);
+    });
+    commands.Register(
+        kUndo, [window, doc] {
+            if (doc->History().Undo()) routeChanged(*window, *doc);
+        },
+        [doc] { return CommandState{doc->History().CanUndo(), false}; });
+    commands.Register(
+        kRedo, [window, doc] {
+            if (doc->History().Redo()) routeChanged(*window, *doc);
+        },
+        [doc] { return CommandState{doc->History().CanRedo(), false}; });
+
     // The switches of "Be&rechnen": each inverts its option and updates the
-    // views of the route and the menu ticks.
+    // views of the route and the menu ticks; each is one step of the history.
     for (const RouteOptionCommand& option : RouteOptionCommands()) {
         const int id = option.id;
         commands.Register(
             id,
             [window, doc, id] {
-                if (RunRouteOptionCommand(*doc, id, true).updateViews) {
+                RouteOptionResult result;
+                doc->History().Run([&] { result = RunRouteOptionCommand(*doc, id, true); });
+                if (result.updateViews) {
                     doc->UpdateAllViews();
                     TextViewWidget::UpdateAllTextViews();
                 }

@@ -20,7 +20,8 @@ void InstallRouteHooks(AppHooks& hooks, CWayDoc& route);
 
 // "&Speichern" (57603), "Speichern &unter..." (57604) and the previous and
 // next waypoint (33307, 33308), and the six switches of "Be&rechnen"
-// (32792 to 32797). The window title follows every change the
+// (32792 to 32797), the route editor (32771) and undo and redo of the
+// route's edits (33340, 33341). The window title follows every change the
 // route announces. ("&Neu", "Ö&ffnen...", the recent files and dropped files
 // reach the route through the hooks.) An opened route leaves the track views
 // and enters the recent files.

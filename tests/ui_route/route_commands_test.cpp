@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QKeySequence>
 #include <memory>
 
 #include "shell/app_hooks.h"
@@ -187,3 +188,33 @@ TEST_F(RouteFrame, CalculationSwitchesTickAndChangeTheRoute) {
 }
 
 }  // namespace
+
+TEST_F(RouteFrame, UndoAndRedoTakeBackASwitchOfBerechnen) {
+    route.Append(point("Mainz", 49.97, 8.27));
+    route.Append(point("Worms", 49.6, 8.36));
+    prompt.QueuePath(dir.file("trip"));
+    ASSERT_TRUE(frame->ExecuteCommand(57603));
+    frame->UpdateCommandUI();
+    EXPECT_FALSE(enabled(33340));
+    EXPECT_FALSE(enabled(33341));
+    EXPECT_EQ(frame->Action(33340)->shortcut(), QKeySequence("Ctrl+Z"));
+    EXPECT_EQ(frame->Action(33341)->shortcut(), QKeySequence("Ctrl+Y"));
+
+    ASSERT_TRUE(frame->ExecuteCommand(32792));  // "Rück&flug"
+    EXPECT_EQ(route.GetWayPoint(0).GetName(), "Worms");
+    EXPECT_TRUE(enabled(33340));
+    ASSERT_TRUE(frame->ExecuteCommand(33340));
+    EXPECT_EQ(route.GetWayPoint(0).GetName(), "Frankfurt-Egelsb.");
+    EXPECT_FALSE(route.HasOption(RTE_REVERSED));
+    EXPECT_TRUE(route.IsModified());
+    EXPECT_FALSE(enabled(33340));
+    EXPECT_TRUE(enabled(33341));
+    ASSERT_TRUE(frame->ExecuteCommand(33341));
+    EXPECT_EQ(route.GetWayPoint(0).GetName(), "Worms");
+    EXPECT_TRUE(route.HasOption(RTE_REVERSED));
+    // Another route forgets the steps.
+    prompt.QueueAnswer(Answer::No);
+    ASSERT_TRUE(frame->ExecuteCommand(57600));
+    EXPECT_FALSE(enabled(33340));
+    EXPECT_FALSE(enabled(33341));
+}
