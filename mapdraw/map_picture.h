@@ -127,7 +127,7 @@ public:
     ReliefResult MakeReliefImage(const CMap& map, int dpi, CImage& image);
 
     // Individual layers, for the views that draw only some of them.
-    void DrawRelief(Canvas& canvas, const CMap& map, const MapDrawOptions& options);
+    void DrawRelief(Canvas& canvas, const CMap& map, const Rect& clip, const MapDrawOptions& options);
     void DrawGrid(Canvas& canvas, const CMap& map);
     void DrawLocations(Canvas& canvas, const CMap& map, long scale);
     void DrawLocation(Canvas& canvas, const CMap& map, const CLocation& location, int detail);
@@ -136,6 +136,9 @@ public:
 
     // Level of detail of the location symbols for a scale denominator (0..3).
     static int DetailLevel(long scale);
+    // The figure of a maximum-elevation area: its elevation in hundreds of
+    // feet, rounded, at least two digits ("24" for 2400 ft).
+    static std::string ElevationFigure(double feet);
 
 private:
     struct Caches;

@@ -1,6 +1,9 @@
 #include "maps/map.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "platform/numtext.h"
 #include "platform/prompt.h"
@@ -80,6 +83,9 @@ void CMap::SetArea(double north, double west, double south, double east, const R
 
 bool CMap::FitWithGrid(double north, double west, double south, double east, const Rect& area, bool framed,
                        Prompt* prompt) {
+    if (!std::isfinite(north) || !std::isfinite(west) || !std::isfinite(south) || !std::isfinite(east)) return false;
+    if (south > north) std::swap(south, north);
+    if (west > east) std::swap(west, east);
     const double step = GridStep(north, west, south, east);
     if (east - west < step) {
         west -= step;
@@ -121,8 +127,10 @@ void CMap::fit() {
         sx = std::copysign(s, sx);
         sy = std::copysign(s, sy);
     }
+    if (!std::isfinite(sx) || !std::isfinite(sy) || sx == 0 || sy == 0) sx = sy = 1.0;
     m_dScaleX = sx;
     m_dScaleY = sy;
+    m_bFitted = dx != 0 && dy != 0 && width != 0 && height != 0 && std::isfinite(dx) && std::isfinite(dy);
     const double usedWidth = dx * sx;
     const double usedHeight = dy * sy;
     m_dOriginX = (width - usedWidth) * 0.5 + m_rcArea.left + m_nMarginX;
@@ -150,6 +158,17 @@ void CMap::DeviceToWorld(double px, double py, double& x, double& y) const {
     y = m_fyInverse(m_fy(m_dSouth) + (py - m_dOriginY) / m_dScaleY);
 }
 
+Point CMap::ToPoint(double x, double y) const {
+    double ex, ey;
+    WorldToDeviceExact(x, y, ex, ey);
+    auto clamp = [](double v) {
+        if (!std::isfinite(v)) return 0;
+        v = std::floor(v);
+        return static_cast<int>(std::clamp(v, -static_cast<double>(kMaxCoordinate), static_cast<double>(kMaxCoordinate)));
+    };
+    return Point{clamp(ex), clamp(ey)};
+}
+
 void CMap::DeviceToWorld(long px, long py, double& x, double& y) const {
     DeviceToWorld(static_cast<double>(px), static_cast<double>(py), x, y);
 }
@@ -161,4 +180,81 @@ long CMap::GetScale(double ppi) const {
     const double scale = std::cos(middle * 0.017453292222222222) * (m_dEast - m_dWest) * 60.0 * ppi * 185000.0 /
                          (plotWidth * 2.54);
     return static_cast<long>(truncateToLong(scale));
+}
+
+namespace {
+// The first multiple of `step` above `v` and the last one below it.
+double firstAbove(double v, double step) {
+    const double t = std::trunc(v / step);
+    return v >= 0 ? step * (t + 1) : step * t;
+}
+double lastBelow(double v, double step) {
+    const double t = std::trunc(v / step);
+    return v >= 0 ? step * t : step * (t - 1);
+}
+// More lines than this mean a step that does not suit the box; none is drawn.
+constexpr int kMaxGridLines = 2000;
+}  // namespace
+
+void CMap::SetClip(Canvas& canvas, bool on) const {
+    if (on)
+        canvas.SetClipRect(m_rcPlot);
+    else
+        canvas.ResetClip();
+}
+
+void CMap::DrawGrid(Canvas& canvas) const {
+    if (!(m_dStepX > 0) || !(m_dStepY > 0)) return;
+    const TextMetrics tm = canvas.Metrics();
+    const int h = tm.height;
+    const int tick = h / 3;
+    CanvasStateScope scope(canvas);
+    canvas.SetPen(Pen{PenStyle::Solid, 0, m_crLine});
+    canvas.SetTextColour(m_crText);
+    canvas.SetBackground(false, 0);
+    const int left = m_rcPlot.left;
+    const int right = m_rcPlot.right;
+    const int top = m_rcPlot.top;
+    const int bottom = m_rcPlot.bottom;
+    const int below = m_bFramed ? bottom + tick : bottom - tick;
+
+    // Parallels, each with a tick beyond the west edge.
+    std::vector<std::pair<double, int>> parallels;
+    const double y0 = firstAbove(m_dSouth, m_dStepY);
+    for (int k = 0; k < kMaxGridLines; ++k) {
+        const double lat = y0 + k * m_dStepY;
+        if (lat > m_dNorth + 0.0001) break;
+        const Point east = ToPoint(m_dEast, lat);
+        const Point west = ToPoint(m_dWest, lat);
+        canvas.Line(east, Point{west.x - tick, west.y});
+        parallels.emplace_back(lat, west.y);
+    }
+    // Meridians from east to west, labelled below the plot unless a label
+    // would crowd the previous one.
+    const double x0 = lastBelow(m_dEast, m_dStepX);
+    int lastCentre = 0;
+    bool anyLabel = false;
+    for (int k = 0; k < kMaxGridLines; ++k) {
+        const double lon = x0 - k * m_dStepX;
+        if (lon < m_dWest - 0.0001) break;
+        const Point north = ToPoint(lon, m_dNorth);
+        const Point south = ToPoint(lon, m_dSouth);
+        canvas.Line(north, south);
+        const std::string text = XLabel(lon);
+        const int width = canvas.TextExtent(text).cx;
+        if (anyLabel && std::abs(lastCentre - north.x) < width / 2) continue;
+        canvas.DrawText(Point{north.x, m_bFramed ? below + h : below}, text, HAlign::Centre, VAlign::Top);
+        lastCentre = north.x;
+        anyLabel = true;
+    }
+    for (const auto& [lat, y] : parallels)
+        canvas.DrawText(Point{left - tick - tm.averageCharWidth / 2, y + h / 2}, YLabel(lat), HAlign::Right,
+                        VAlign::Top);
+    if (m_bFramed) {
+        canvas.SetPen(Pen{PenStyle::Solid, 2, m_crLine});
+        canvas.SetBrush(Brush{BrushStyle::Null, 0, 0});
+        canvas.Rectangle(m_rcPlot);
+        if (!m_strTitle.empty())
+            canvas.DrawText(Point{(left + right) / 2, top + h * 3 / 2}, m_strTitle, HAlign::Centre, VAlign::Top);
+    }
 }

@@ -35,6 +35,10 @@ public:
     void WorldToDeviceExact(double x, double y, double& px, double& py) const;
     void DeviceToWorld(long px, long py, double& x, double& y) const;
     void DeviceToWorld(double px, double py, double& x, double& y) const;
+    // The drawing point of a world position, clamped to +-kMaxCoordinate so
+    // that positions far outside the plot never overflow an integer.
+    Point ToPoint(double x, double y) const;
+    static constexpr int kMaxCoordinate = 1 << 28;
 
     // The grid step in degrees for a box (0.1 up to 20).
     static double GridStep(double north, double west, double south, double east);
@@ -49,6 +53,14 @@ public:
         east = m_dEast;
     }
     void SetTitle(const std::string& title) { m_strTitle = title; }
+
+    // The grid: parallels and meridians at the grid step with their labels
+    // in the current font and text colour, the frame and title when framed.
+    void DrawGrid(Canvas& canvas) const;
+    // Clipping to the plot rectangle on or off.
+    void SetClip(Canvas& canvas, bool on) const;
+    // Whether the frame has been fitted to a box with a usable scale.
+    bool IsFitted() const { return m_bFitted; }
     std::string XLabel(double value) const { return m_xLabel ? m_xLabel(value, m_dStepX) : std::string(); }
     std::string YLabel(double value) const { return m_yLabel ? m_yLabel(value, m_dStepY) : std::string(); }
 
@@ -56,6 +68,8 @@ public:
     double m_dNorth = 0, m_dWest = 0, m_dSouth = 0, m_dEast = 0;
     Rect m_rcArea;
     int m_bFramed = 0;
+    // Room for the labels, in the direction of the area's axes: with y up
+    // (bottom below top) the y margin is negative, so that it lifts the plot.
     int m_nMarginX = 0, m_nMarginY = 0;
     double m_dOriginX = 0, m_dOriginY = 0;
     double m_dScaleX = 1, m_dScaleY = 1;
@@ -63,8 +77,11 @@ public:
     double m_dStepX = 1, m_dStepY = 1;
     std::string m_strTitle;
     int m_bBeyond180 = 0;
+    Colour m_crLine = 0;  // grid lines
+    Colour m_crText = 0;  // grid labels and title
 
 private:
+    bool m_bFitted = false;
     void fit();
 
     Projection m_fx, m_fy, m_fxInverse, m_fyInverse;

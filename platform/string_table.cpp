@@ -109,6 +109,9 @@ constexpr StringEntry kStrings[] = {
     {1837, "Breitengrad"},
     {1838, "Längengrad"},
     {1850, "Die Polargebiete sind nicht darstellbar."},
+    {1851, "%4.1f%c"},
+    {1852, "%3.0f%c"},
+    {1853, "%s 1:%d"},
     {1877, "Keine passende Karte verfübgar!"},
     // Terrain dialogs and the import of grid sets.
     {1890, "Profile"},
