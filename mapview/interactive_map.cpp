@@ -39,10 +39,10 @@ void CInteractiveMap::StopTimer() {
     if (stopTimer) stopTimer();
 }
 
-bool CInteractiveMap::ActivateNearestLeg(CWayDoc& route, double lat, double lon) {
+bool CInteractiveMap::ActivateNearestLeg(CWayDoc& route, double lat, double lon, const void* sender) {
     const int index = NearestLeg(route, lat, lon);
     if (index < 0 || index == route.GetActive()) return false;
     route.SetActive(index);
-    route.UpdateAllViews();
+    route.UpdateAllViews(0, sender);
     return true;
 }

@@ -32,8 +32,9 @@ public:
     // Makes the start of the leg nearest to the position (or the last
     // waypoint, past the end of the last leg) the route's active waypoint
     // and tells the route's views. False for a route of fewer than two
-    // waypoints or when the active waypoint stays.
-    bool ActivateNearestLeg(CWayDoc& route, double lat, double lon);
+    // waypoints or when the active waypoint stays. `sender` is handed to the
+    // route's views with the change (the window that only redraws).
+    bool ActivateNearestLeg(CWayDoc& route, double lat, double lon, const void* sender = nullptr);
 
     // Brings a longitude into -180..180.
     static double NormaliseLon(double lon);

@@ -178,9 +178,13 @@ bool CMapViewModel::ZoomAt(Point anchor, bool in) {
     double lat = 0, lon = 0;
     m_Zoom.WindowToWorld(anchor, lat, lon);
     if (!(in ? ZoomIn() : ZoomOut())) return false;
-    const Point moved = m_Zoom.WorldToWindow(lat, lon);
-    PanBy(Point{anchor.x - moved.x, anchor.y - moved.y});
+    BringTo(anchor, lat, lon);
     return true;
+}
+
+void CMapViewModel::BringTo(Point p, double lat, double lon) {
+    const Point now = m_Zoom.WorldToWindow(lat, lon);
+    PanBy(Point{p.x - now.x, p.y - now.y});
 }
 
 void CMapViewModel::PanBy(Point delta) {
@@ -277,7 +281,7 @@ bool CMapViewModel::Click(Point p) {
     if (!m_Docs.route) return false;
     double lat = 0, lon = 0;
     WorldOf(p, lat, lon);
-    return m_Interactive.ActivateNearestLeg(*m_Docs.route, lat, lon);
+    return m_Interactive.ActivateNearestLeg(*m_Docs.route, lat, lon, this);
 }
 
 bool CMapViewModel::StartsOnRoute(Point p, int tolerance) const {

@@ -98,6 +98,9 @@ public:
     // under the window point `anchor` where it is. False (with a beep) at
     // the limits.
     bool ZoomAt(Point anchor, bool in);
+    // Moves the map so that the world position (lat, lon) lies at window
+    // point p.
+    void BringTo(Point p, double lat, double lon);
     // The scroll position as fractions of the scroll range.
     void ScrollTo(double relX, double relY) { m_Zoom.SetRelative(relX, relY); }
     // Moves the map by a distance in logical units (what lay at p lies at

@@ -138,6 +138,34 @@ void CMapView::scrollContentsBy(int, int) {
     MoveContent(before - ContentOffset());
 }
 
+void CMapView::setScrollBarsShown(bool shown) {
+    const Qt::ScrollBarPolicy policy = shown ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+    if (horizontalScrollBarPolicy() == policy) return;
+    m_bSyncing = true;
+    setHorizontalScrollBarPolicy(policy);
+    setVerticalScrollBarPolicy(policy);
+    m_bSyncing = false;
+    m_pModel->SetClient(Size{toLogical(viewport()->width(), DpiX()), toLogical(viewport()->height(), DpiY())});
+}
+
+bool CMapView::zoomStep(bool in, const Point* anchor) {
+    UpdateBuffer();
+    const CMapZoom& zoom = m_pModel->Zoom();
+    double lat = 0, lon = 0;
+    if (anchor) zoom.WindowToWorld(*anchor, lat, lon);
+    const int level = zoom.Level();
+    // The bars come or go first, so that the virtual image is made for the
+    // client that will show it.
+    setScrollBarsShown(level + (in ? 1 : -1) > 0);
+    if (!(in ? m_pModel->ZoomIn() : m_pModel->ZoomOut())) {
+        setScrollBarsShown(level > 0);
+        return false;
+    }
+    if (anchor) m_pModel->BringTo(*anchor, lat, lon);
+    afterAreaChange();
+    return true;
+}
+
 void CMapView::afterAreaChange() {
     syncScrollBars();
     Redraw();
@@ -210,11 +238,11 @@ bool CMapView::RunCommand(int command) {
             return true;
         case mapcmd::kZoomIn:
         case mapcmd::kZoomInBar:
-            if (m_pModel->ZoomIn()) afterAreaChange();
+            zoomStep(true, nullptr);
             return true;
         case mapcmd::kZoomOut:
         case mapcmd::kZoomOutBar:
-            if (m_pModel->ZoomOut()) afterAreaChange();
+            zoomStep(false, nullptr);
             return true;
         case mapcmd::kCentreOnClick:
             m_pModel->ArmCentreOnClick();
@@ -355,19 +383,14 @@ void CMapView::RouteDragged(Point, Point) {}
 void CMapView::wheelEvent(QWheelEvent* event) {
     m_nWheel += event->angleDelta().y();
     const Point anchor = ToLogical(event->position().toPoint());
-    UpdateBuffer();
-    bool changed = false;
     while (std::abs(m_nWheel) >= 120) {
         const bool in = m_nWheel > 0;
         m_nWheel += in ? -120 : 120;
-        if (m_pModel->ZoomAt(anchor, in)) {
-            changed = true;
-        } else {
+        if (!zoomStep(in, &anchor)) {
             m_nWheel = 0;
             break;
         }
     }
-    if (changed) afterAreaChange();
     event->accept();
 }
 

@@ -108,6 +108,10 @@ protected:
 
 private:
     void syncScrollBars();
+    void setScrollBarsShown(bool shown);
+    // One zoom level in or out, keeping the world position under `anchor`
+    // (a window point) where it is; false (with a beep) at the limits.
+    bool zoomStep(bool in, const Point* anchor);
     void afterAreaChange();
     void saveRelief();
 

@@ -5,6 +5,7 @@
 #include "airspace/airspace_regions_doc.h"
 #include "core/latlon.h"
 #include "core/units.h"
+#include "maps/color_table_doc.h"
 #include "maps/map_doc.h"
 #include "mapview/ui/route_map_page.h"
 #include "shell/app_globals.h"
@@ -43,8 +44,8 @@ MapViewDocs routeMapDocs(CDocumentSet& set) {
     docs.sources.locations = &init.QuickFind();
     docs.sources.elevations = &set.Elev();
     docs.sources.grids = &set.ElevArray();
-    docs.sources.reliefColours = init.GetElevColorDoc(1);
-    docs.sources.reliefFlightColours = init.GetElevColorDoc(2);
+    docs.sources.reliefColours = &set.ElevColor(CElevColorDoc::kSeaLevel);
+    docs.sources.reliefFlightColours = &set.ElevColor(CElevColorDoc::kFlightAltitude);
     docs.sources.airspaces = &init.AirspaceRegions();
     docs.route = &ProgramRoute();
     docs.position.get = [&init](double& lat, double& lon) {
