@@ -76,3 +76,13 @@ bool CMapExtent::FromRoute(const CWayDoc& route) {
     Finish();
     return true;
 }
+
+void CMapExtent::SetBox(const LatLonBox& box) {
+    m_bSeveral = true;
+    m_bAll = box.east - box.west >= 360.0;
+    m_dFirstLon = m_dLastLon = (box.west + box.east) / 2.0;
+    m_dOffset = 0.0;
+    m_dWestOffset = box.west - m_dFirstLon;
+    m_dEastOffset = box.east - m_dFirstLon;
+    m_Box = box;
+}

@@ -18,6 +18,9 @@ public:
     bool HasSeveral() const { return m_bSeveral; }
     bool SpansAll() const { return m_bAll; }
 
+    // Takes a box as it is (several points, no growth); west <= east.
+    void SetBox(const LatLonBox& box);
+
     // The waypoints of a route (without bearing stations), finished; false
     // when the route is empty.
     bool FromRoute(const CWayDoc& route);

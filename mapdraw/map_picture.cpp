@@ -121,25 +121,54 @@ long CMapPicture::Draw(Canvas& canvas, const CMap& map, const Rect& clip, const 
 
 namespace {
 
+// One image row from the grids at latitude `lat`: pixel i shows the cell
+// under the longitude of its centre, lonLeft + i * perPixel. Grids are read
+// from the last to the first, so that the first of the list wins; missing
+// cells leave the pixel as it is.
+void fillReliefRow(std::vector<CElevArray>& grids, uint8_t* out, int width, double lat, double lonLeft,
+                   double perPixel) {
+    for (auto it = grids.rbegin(); it != grids.rend(); ++it) {
+        CElevArray& g = *it;
+        if (!g.m_bActive || !(g.m_dSouth < lat && lat <= g.m_dNorth)) continue;
+        // The grid itself and its copies a world to the east and west.
+        for (double shift : {0.0, 360.0, -360.0}) {
+            const double west = g.m_dWest + shift;
+            const double east = g.m_dEast + shift;
+            const int pa = std::max(0, static_cast<int>(std::ceil((west - lonLeft) / perPixel)));
+            const int pb = std::min(width, static_cast<int>(std::ceil((east - lonLeft) / perPixel)));
+            if (pb <= pa) continue;
+            if (!g.IsOpen() && !g.OpenFile()) break;
+            const double first = lonLeft + perPixel * pa - shift;
+            const double last = lonLeft + perPixel * (pb - 1) - shift;
+            const int c0 = g.ColumnOf(first);
+            const int count = g.ColumnOf(last) - c0 + 1;
+            if (count <= 0 || !g.ReadRowSegment(lat, first, count)) continue;
+            const std::vector<int16_t>& cells = g.RowBuffer();
+            for (int i = pa; i < pb; ++i) {
+                const int k = std::clamp(g.ColumnOf(lonLeft + perPixel * i - shift) - c0, 0, count - 1);
+                const int v = cells[static_cast<size_t>(k)];
+                if (!g.IsMissing(v)) out[i] = CElevArray::ReliefByte(v);
+            }
+        }
+    }
+}
+
 // Fills `pixels` (width x height, `stride` bytes a row, top row first) with
 // the relief of the logical rectangle `rect` of the frame: each row at the
 // latitude of its centre on the Mercator axis, each column at its longitude.
-void fillRelief(CElevArrayDoc& grids, const CMap& map, const Rect& rect, int width, int height, uint8_t* pixels,
-                int stride) {
+void fillRelief(std::vector<CElevArray>& grids, const CMap& map, const Rect& rect, int width, int height,
+                uint8_t* pixels, int stride) {
     const double dy = static_cast<double>(rect.bottom - rect.top) / height;
     const double dx = static_cast<double>(rect.right - rect.left) / width;
     double lonLeft, lonRight, lat;
     map.DeviceToWorld(rect.left + 0.5 * dx, 0.0, lonLeft, lat);
     map.DeviceToWorld(rect.right + 0.5 * dx, 0.0, lonRight, lat);
+    const double perPixel = (lonRight - lonLeft) / width;
+    if (!(perPixel > 0)) return;
     for (int row = 0; row < height; ++row) {
         double lon;
         map.DeviceToWorld(0.0, rect.top + (row + 0.5) * dy, lon, lat);
-        grids.FillReliefRow(pixels, stride, row, 0, width, lat, lonLeft, lonRight);
-        // A map across the 180° meridian meets the grids again 360° away.
-        if (lonRight > 180.0)
-            grids.FillReliefRow(pixels, stride, row, 0, width, lat, lonLeft - 360.0, lonRight - 360.0);
-        else if (lonLeft < -180.0)
-            grids.FillReliefRow(pixels, stride, row, 0, width, lat, lonLeft + 360.0, lonRight + 360.0);
+        fillReliefRow(grids, pixels + static_cast<ptrdiff_t>(row) * stride, width, lat, lonLeft, perPixel);
     }
 }
 
@@ -200,8 +229,11 @@ void CMapPicture::DrawRelief(Canvas& canvas, const CMap& map, const Rect& clip, 
         int count = 0;
         c.relief.palette = table->GetPalette(count, options.flightAltitude);
         c.relief.palette.resize(256, c.relief.palette.empty() ? 0 : c.relief.palette.back());
+        // Index 0 marks cells without data: they show the map's white
+        // background, as if the relief had skipped them.
+        c.relief.palette[0] = MakeRgb(255, 255, 255);
         c.relief.pixels.assign(static_cast<size_t>(width * height), 0);
-        fillRelief(*m_Sources.grids, map, rect, key.width, key.height, c.relief.pixels.data(), key.width);
+        fillRelief(Grids(), map, rect, key.width, key.height, c.relief.pixels.data(), key.width);
         c.reliefKey = key;
         c.reliefValid = true;
     }
@@ -212,6 +244,21 @@ void CMapPicture::DrawRelief(Canvas& canvas, const CMap& map, const Rect& clip, 
     }
     if (!c.prepared) return;
     canvas.DrawImage(*c.prepared, ImageRect{0, 0, static_cast<double>(width), static_cast<double>(height)}, rect);
+}
+
+std::vector<CElevArray>& CMapPicture::Grids() {
+    Caches& c = *m_pCaches;
+    if (!c.gridsValid) {
+        c.grids.clear();
+        const int count = m_Sources.grids ? m_Sources.grids->GetCount() : 0;
+        for (int i = 0; i < count; ++i) {
+            CElevArray g;
+            if (!m_Sources.grids->GetElevArray(i, g)) continue;
+            c.grids.push_back(std::move(g));
+        }
+        c.gridsValid = true;
+    }
+    return c.grids;
 }
 
 ReliefResult CMapPicture::MakeReliefImage(const CMap& map, int dpi, CImage& image) {
@@ -229,7 +276,7 @@ ReliefResult CMapPicture::MakeReliefImage(const CMap& map, int dpi, CImage& imag
     // multiple of four bytes.
     const int stride = (w + 3) / 4 * 4;
     std::vector<uint8_t> topDown(static_cast<size_t>(stride) * static_cast<size_t>(h), 0);
-    fillRelief(*m_Sources.grids, map, plot, w, h, topDown.data(), stride);
+    fillRelief(Grids(), map, plot, w, h, topDown.data(), stride);
     std::vector<uint8_t> bits(topDown.size());
     for (int row = 0; row < h; ++row)
         std::copy_n(topDown.begin() + static_cast<ptrdiff_t>(row) * stride, stride,

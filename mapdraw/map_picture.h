@@ -29,6 +29,7 @@ class CAirspaceRegionsDoc;
 class CColorDoc;
 class CElevArrayDoc;
 class CElevColorDoc;
+class CElevArray;
 class CElevDoc;
 class CImage;
 class CLocation;
@@ -142,6 +143,7 @@ public:
 
 private:
     struct Caches;
+    std::vector<CElevArray>& Grids();
 
     MapSources m_Sources;
     Font m_LabelFont;

@@ -11,6 +11,7 @@
 #include "airspace/airspace_geometry.h"
 #include "core/latlon.h"
 #include "mapdraw/map_picture.h"
+#include "terrain/elev_array.h"
 
 struct MapLocation {
     double lat = 0.0;
@@ -43,6 +44,10 @@ struct ReliefKey {
 };
 
 struct CMapPicture::Caches {
+    // Copies of the grids with their files held open while the picture lives.
+    bool gridsValid = false;
+    std::vector<CElevArray> grids;
+
     bool reliefValid = false;
     ReliefKey reliefKey;
     RasterImage relief;

@@ -64,3 +64,6 @@ int CmdElevImport(const Args& args);
 // Colour tables and images (cmd_maps.cpp).
 int CmdCtb(const Args& args);
 int CmdBmpInfo(const Args& args);
+// The drawn map of a route and the relief image (cmd_map.cpp).
+int CmdMap(const Args& args);
+int CmdRelief(const Args& args);

@@ -94,6 +94,13 @@ const char* kHelp =
     "                         Farbtabelle: Kopfzeile \"unit EINHEIT size N points M\", dann je Stützpunkt\n"
     "                         NUMMER ROT GRÜN BLAU; mit --expand alle Einträge (INDEX ROT GRÜN BLAU)\n"
     "  bmp-info DATEI.bmp     Breite, Höhe, Bits je Bildpunkt und Palettengröße eines BMP-Bildes\n"
+    "  map DATEI.way --png AUSGABE.png [--size BREITExHÖHE] [--plane NAME] [--pdf AUSGABE.pdf]\n"
+    "                         die Karte der Flugstrecke (Ansicht »Zeichnung«) als PNG-Bild (96 dpi,\n"
+    "                         Vorgabe 1400x1000) und/oder als PDF-Seite, mit den Kartenschaltern\n"
+    "                         der Einstellungen\n"
+    "  relief AUSGABE.bmp [--route DATEI.way] [--size BREITExHÖHE]\n"
+    "                         das Höhenrelief des Kartenausschnitts (ganze Region oder Flugstrecke)\n"
+    "                         als 8-Bit-BMP mit 300 dpi, wie »Höhenrelief speichern...«\n"
     "  --help                 diese Übersicht\n";
 
 std::string& invocationDir() {
@@ -168,6 +175,9 @@ int main(int argc, char** argv) {
         // Colour tables and images.
         {"ctb", CmdCtb},
         {"bmp-info", CmdBmpInfo},
+        // The drawn map.
+        {"map", CmdMap},
+        {"relief", CmdRelief},
     };
     const auto it = commands.find(command);
     if (it == commands.end()) {

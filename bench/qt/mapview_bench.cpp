@@ -3,8 +3,8 @@
 // and only the strip that comes in is drawn), a page step (a whole screen:
 // everything is drawn) and one zoom step (everything is drawn).
 //
-// Run from the source folder: build/bench/bench_mapview_bench (the demo
-// folder is found through NAVORA_DEMO_DIR or ./demo).
+// build/bench/bench_mapview; the demo folder is the source tree's, or
+// NAVORA_DEMO_DIR.
 
 #include <benchmark/benchmark.h>
 
@@ -49,7 +49,7 @@ QApplication& application() {
 
 std::string demoDir() {
     if (const char* dir = std::getenv("NAVORA_DEMO_DIR")) return dir;
-    return (fs::current_path() / "demo").string();
+    return std::string(NAVORA_SOURCE_DIR) + "/demo";
 }
 
 CWayPoint wayPoint(const char* name, double lat, double lon) {
