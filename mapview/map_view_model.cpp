@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "locations/quick_find.h"
+#include "mapview/culling_canvas.h"
 #include "maps/color_doc.h"
 #include "maps/image.h"
 #include "maps/map_doc.h"
@@ -84,9 +85,12 @@ void CMapViewModel::DrawVirtual(Canvas& dc, const Rect& clip) {
     const CMap& map = m_Zoom.Frame();
     MapDrawOptions options;
     options.title = m_strTitle;
-    m_Picture.Draw(dc, map, clip, options);
-    CanvasStateScope keep(dc);
-    DrawOverlay(dc, map, false);
+    // The frame spans the whole virtual image; what cannot reach the part
+    // to be drawn is not handed to the painter at all.
+    CullingCanvas culled(dc, clip);
+    m_Picture.Draw(culled, map, clip, options);
+    CanvasStateScope keep(culled);
+    DrawOverlay(culled, map, false);
 }
 
 void CMapViewModel::DrawPrinted(Canvas& dc, const Rect& page) {

@@ -17,6 +17,7 @@
 #include "maps/map_doc.h"
 #include "platform/qt/qt_canvas.h"
 #include "platform/qt/qt_prompt.h"
+#include "platform/string_table.h"
 #include "route/way_doc.h"
 #include "views/ui/text_view_print.h"
 
@@ -90,6 +91,16 @@ void CMapView::BeforeFullRedraw() {
 
 void CMapView::DrawContent(QPainter& painter, const QRect& area) {
     QtCanvas canvas(painter);
+    const CMapDoc* settings = m_pModel->Docs().sources.settings;
+    if (!m_pModel->CanShow() && settings && settings->m_bCannotShow) {
+        // A polar area has no map: say so in the middle of the window.
+        const QPoint offset = ContentOffset();
+        const QPoint middle = offset + QPoint(viewport()->width() / 2, viewport()->height() / 2);
+        canvas.SetTextColour(0);
+        canvas.DrawText(Point{toLogical(middle.x(), DpiX()), -toLogical(middle.y(), DpiY())}, LoadStr(1850),
+                        HAlign::Centre, VAlign::Baseline);
+        return;
+    }
     const int dx = DpiX();
     const int dy = DpiY();
     const Rect clip{toLogical(area.left(), dx) - 1, -toLogical(area.top(), dy) + 1,
