@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "locations/quick_find.h"
+#include "mapdraw/route_map.h"
 #include "mapview/culling_canvas.h"
 #include "maps/color_doc.h"
 #include "maps/image.h"
@@ -47,11 +48,15 @@ bool CMapViewModel::PrepareArea(Canvas& dc) {
     if (m_bFitPending) {
         // The first drawing of a window without a route shows the region.
         if (!m_bExtentSet) FillExtent();
-        LatLonBox box = m_Extent.Box();
         double lat = 0, lon = 0;
-        if (m_Docs.position.get && m_Docs.position.get(lat, lon)) box = m_Extent.CentreOn(lat, lon);
+        CLatLon centre;
+        const CLatLon* stored = nullptr;
+        if (m_Docs.position.get && m_Docs.position.get(lat, lon)) {
+            centre = CLatLon(lat, lon);
+            stored = &centre;
+        }
         const Rect area{0, 0, client.cx, -client.cy};
-        if (!m_Picture.Fit(dc, m_pMap, box, area, false)) {
+        if (!FitMapWindow(m_Picture, dc, m_pMap, m_Extent, area, stored)) {
             m_bCanShow = false;
             m_bFitPending = false;
             m_bHasArea = false;
@@ -111,28 +116,7 @@ void CMapViewModel::DrawOverlay(Canvas&, const CMap&, bool) {}
 // ---- area commands -------------------------------------------------------------------
 
 void CMapViewModel::fillExtentFromRegions(bool& any) {
-    any = false;
-    CQuickFind* index = m_Docs.sources.locations;
-    if (!index) return;
-    const CLaLoList& positions = index->Positions();
-    double north = -90, south = 90, west = 180, east = -180;
-    for (int i = 0; i < positions.Count(); ++i) {
-        const LaLoEntry& e = positions.At(i);
-        if (!std::isfinite(e.lat) || !std::isfinite(e.lon) || std::fabs(e.lat) > 90 || std::fabs(e.lon) > 180)
-            continue;
-        north = std::max(north, static_cast<double>(e.lat));
-        south = std::min(south, static_cast<double>(e.lat));
-        west = std::min(west, static_cast<double>(e.lon));
-        east = std::max(east, static_cast<double>(e.lon));
-        any = true;
-    }
-    if (!any) return;
-    // Through the middle as well, so that a region wider than half the world
-    // is not taken the short way round.
-    m_Extent.Start(north, west);
-    m_Extent.Add(north, (west + east) / 2.0);
-    m_Extent.Add(south, east);
-    m_Extent.Finish();
+    any = m_Docs.sources.locations && RegionExtent(*m_Docs.sources.locations, m_Extent);
 }
 
 void CMapViewModel::FillExtent() {
