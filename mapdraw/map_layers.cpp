@@ -2,6 +2,7 @@
 // locations, maximum-elevation figures and airspaces.
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "airspace/airspace.h"
@@ -132,6 +133,14 @@ std::string labelOf(const std::string& name, const std::string& ident, int detai
 
 }  // namespace
 
+// ---- grid ---------------------------------------------------------------------------------------
+
+void CMapPicture::DrawGrid(Canvas& canvas, const CMap& map) {
+    CanvasStateScope scope(canvas);
+    canvas.SetFont(m_LabelFont);
+    map.DrawGrid(canvas);
+}
+
 // ---- locations ----------------------------------------------------------------------------------
 
 void CMapPicture::DrawLocations(Canvas& canvas, const CMap& map, long scale) {
@@ -149,7 +158,7 @@ void CMapPicture::DrawLocations(Canvas& canvas, const CMap& map, long scale) {
                 if (loc.GetType() < 1 || loc.GetType() > kLocationTypeCount) continue;
                 double lon = loc.m_dLon;
                 lonInMap(map, loc.m_dLon, lon);
-                c.locations.push_back(MapLocation{loc.m_dLat, lon, loc.GetType(),
+                c.locations.push_back(MapLocation{loc.m_dLat, lon, mercator::Fy(loc.m_dLat), loc.GetType(),
                                                   loc.GetType() == WP_AIRPORT ? loc.DirectionOrRange() : 0,
                                                   loc.GetName(), loc.GetIdent()});
             }
@@ -162,9 +171,17 @@ void CMapPicture::DrawLocations(Canvas& canvas, const CMap& map, long scale) {
     canvas.SetFont(m_LabelFont);
     canvas.SetTextColour(0);
     canvas.SetBackground(false, 0);
+    // Room a symbol with its label may take around its point.
+    const int h = m_LabelFont.height;
+    Rect reach{INT32_MIN, INT32_MAX, INT32_MAX, INT32_MIN};
+    if (m_rcDrawClip)
+        reach = Rect{m_rcDrawClip->left - 12 * h, m_rcDrawClip->top + 3 * h, m_rcDrawClip->right + 12 * h,
+                     m_rcDrawClip->bottom - 3 * h};
     for (const MapLocation& l : c.locations) {
         if (!settings->IsShown(l.type - 1)) continue;
-        drawSymbol(canvas, map.ToPoint(l.lon, l.lat), l.type, l.direction, labelOf(l.name, l.ident, detail), detail,
+        const Point p = map.ProjectedToPoint(mercator::Fx(l.lon), l.y);
+        if (p.x < reach.left || p.x > reach.right || p.y > reach.top || p.y < reach.bottom) continue;
+        drawSymbol(canvas, p, l.type, l.direction, labelOf(l.name, l.ident, detail), detail,
                    m_LabelFont);
     }
 }
@@ -275,11 +292,20 @@ void CMapPicture::DrawAirspaces(Canvas& canvas, const CMap& map) {
     Caches& c = *m_pCaches;
     if (!c.airspacesValid) {
         // The outlines of every active region, read once until Invalidate.
+        // The region the airspace editor holds is taken as it is in memory;
+        // the others are read into a document of their own, so that the
+        // editor's region stays loaded.
         c.airspaces.clear();
-        const int loaded = regions->LoadedIndex();
         for (int i = 0; i < static_cast<int>(regions->m_Regions.size()); ++i) {
-            if (!regions->m_Regions[static_cast<size_t>(i)].m_bActive || !regions->LoadRegion(i)) continue;
-            const CAirspaceDoc& doc = *regions->LoadedDoc();
+            const CAirspaceRegion& region = regions->m_Regions[static_cast<size_t>(i)];
+            if (!region.m_bActive) continue;
+            CAirspaceDoc own;
+            const CAirspaceDoc* held = i == regions->LoadedIndex() ? regions->LoadedDoc() : nullptr;
+            if (!held) {
+                own.SetPrompt(regions->GetPrompt());
+                if (!own.Open(region.m_strFile)) continue;
+            }
+            const CAirspaceDoc& doc = held ? *held : own;
             for (int j = 0; j < doc.GetCount(); ++j) {
                 CAirspace a;
                 if (!doc.GetAirspace(j, a) || !a.HasBox()) continue;
@@ -287,12 +313,13 @@ void CMapPicture::DrawAirspaces(Canvas& canvas, const CMap& map) {
                 m.box = a.Box();
                 m.pen = a.CreatePen();
                 m.points = doc.BoundaryOf(j);
+                m.ys.reserve(m.points.size());
+                for (const BoundaryPoint& b : m.points) m.ys.push_back(mercator::Fy(b.y));
                 m.orientation = a.m_lOrientation;
                 findLabel(doc, a, m);
                 c.airspaces.push_back(std::move(m));
             }
         }
-        if (loaded >= 0) regions->LoadRegion(loaded);
         c.airspacesValid = true;
     }
     const bool labels = m_Sources.settings && m_Sources.settings->IsShown(8);
@@ -319,15 +346,14 @@ void CMapPicture::DrawAirspaces(Canvas& canvas, const CMap& map) {
             pts.clear();
         };
         for (size_t k = 0; k <= m.points.size() && !m.points.empty(); ++k) {
-            const BoundaryPoint& b = m.points[k % m.points.size()];
-            double ex, ey;
-            map.WorldToDeviceExact(lonOf(b.x), b.y, ex, ey);
-            if (!(std::fabs(ex) <= 32767.0 && std::fabs(ey) <= 32767.0)) {
+            const size_t n = k % m.points.size();
+            const Point p = map.ProjectedToPoint(mercator::Fx(lonOf(m.points[n].x)), m.ys[n]);
+            if (std::abs(p.x) > 32767 || std::abs(p.y) > 32767) {
                 drawable = false;
                 flush();
                 continue;
             }
-            pts.push_back(Point{static_cast<int>(std::floor(ex)), static_cast<int>(std::floor(ey))});
+            pts.push_back(p);
         }
         flush();
         if (!labels || !drawable || m.label.empty()) continue;

@@ -93,6 +93,7 @@ long CMapPicture::Draw(Canvas& canvas, const CMap& map, const Rect& clip, const 
     const CMapDoc* settings = m_Sources.settings;
     auto shown = [settings](int flag) { return settings && settings->IsShown(flag); };
 
+    m_rcDrawClip = normalised(clip);
     DrawRelief(canvas, map, clip, options);
     canvas.SetFont(m_LabelFont);
     canvas.SetBackground(false, 0);
@@ -103,10 +104,11 @@ long CMapPicture::Draw(Canvas& canvas, const CMap& map, const Rect& clip, const 
         canvas.DrawText(Point{(plot.left + plot.right) / 2, plot.top + canvas.Metrics().height * 3},
                         title, HAlign::Centre, VAlign::Top);
     }
-    map.DrawGrid(canvas);
+    DrawGrid(canvas, map);
     DrawLocations(canvas, map, scale);
 
     const Rect inner = intersect(clip, map.m_rcPlot);
+    m_rcDrawClip.reset();
     if (!isEmpty(inner)) {
         canvas.SetClipRect(inner);
         if (shown(9) && m_FrameLayer) m_FrameLayer(canvas, map);

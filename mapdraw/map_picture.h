@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,9 @@ private:
     Font m_LabelFont;
     FrameLayer m_FrameLayer;
     std::unique_ptr<Caches> m_pCaches;
+    // The part being drawn (y up), while Draw runs: symbols and labels that
+    // cannot reach it are left out.
+    std::optional<Rect> m_rcDrawClip;
 };
 
 // The waypoint or leg of a route nearest to `point` (drawing units of `map`)

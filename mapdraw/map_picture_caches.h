@@ -16,6 +16,7 @@
 struct MapLocation {
     double lat = 0.0;
     double lon = 0.0;
+    double y = 0.0;  // Mercator ordinate of lat
     int type = 0;
     int direction = 0;  // runway direction of airports, degrees
     std::string name;
@@ -26,6 +27,7 @@ struct MapAirspace {
     AirspaceBox box;  // with the shown and date-line flags
     Pen pen;
     Boundary points;  // degrees, as the segments give them
+    std::vector<double> ys;  // Mercator ordinates of the points
     // The label on the longest straight segment (none when `label` is empty).
     std::string label;
     double labelLat = 0, labelLon = 0;

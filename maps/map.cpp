@@ -141,9 +141,25 @@ void CMap::fit() {
     m_rcPlot = Rect{static_cast<int>(l), static_cast<int>(t), static_cast<int>(r), static_cast<int>(b)};
 }
 
+double CMap::ProjectedWest() const {
+    if (!(m_dCachedWest == m_dWest)) {
+        m_dFxWest = m_fx(m_dWest);
+        m_dCachedWest = m_dWest;
+    }
+    return m_dFxWest;
+}
+
+double CMap::ProjectedSouth() const {
+    if (!(m_dCachedSouth == m_dSouth)) {
+        m_dFySouth = m_fy(m_dSouth);
+        m_dCachedSouth = m_dSouth;
+    }
+    return m_dFySouth;
+}
+
 void CMap::WorldToDeviceExact(double x, double y, double& px, double& py) const {
-    px = (m_fx(x) - m_fx(m_dWest)) * m_dScaleX + m_dOriginX;
-    py = (m_fy(y) - m_fy(m_dSouth)) * m_dScaleY + m_dOriginY;
+    px = (m_fx(x) - ProjectedWest()) * m_dScaleX + m_dOriginX;
+    py = (m_fy(y) - ProjectedSouth()) * m_dScaleY + m_dOriginY;
 }
 
 void CMap::WorldToDevice(double x, double y, long& px, long& py) const {
@@ -154,13 +170,15 @@ void CMap::WorldToDevice(double x, double y, long& px, long& py) const {
 }
 
 void CMap::DeviceToWorld(double px, double py, double& x, double& y) const {
-    x = m_fxInverse(m_fx(m_dWest) + (px - m_dOriginX) / m_dScaleX);
-    y = m_fyInverse(m_fy(m_dSouth) + (py - m_dOriginY) / m_dScaleY);
+    x = m_fxInverse(ProjectedWest() + (px - m_dOriginX) / m_dScaleX);
+    y = m_fyInverse(ProjectedSouth() + (py - m_dOriginY) / m_dScaleY);
 }
 
-Point CMap::ToPoint(double x, double y) const {
-    double ex, ey;
-    WorldToDeviceExact(x, y, ex, ey);
+Point CMap::ToPoint(double x, double y) const { return ProjectedToPoint(m_fx(x), m_fy(y)); }
+
+Point CMap::ProjectedToPoint(double fx, double fy) const {
+    const double ex = (fx - ProjectedWest()) * m_dScaleX + m_dOriginX;
+    const double ey = (fy - ProjectedSouth()) * m_dScaleY + m_dOriginY;
     auto clamp = [](double v) {
         if (!std::isfinite(v)) return 0;
         v = std::floor(v);

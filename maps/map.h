@@ -4,6 +4,7 @@
 // drawn map, identity for charts), with the conversions between them and the
 // grid step.
 
+#include <cmath>
 #include <string>
 
 #include "platform/canvas.h"
@@ -39,6 +40,9 @@ public:
     // that positions far outside the plot never overflow an integer.
     Point ToPoint(double x, double y) const;
     static constexpr int kMaxCoordinate = 1 << 28;
+    // The drawing point of an already projected position (fx(x), fy(y)), for
+    // callers that keep projected positions of many points.
+    Point ProjectedToPoint(double fx, double fy) const;
 
     // The grid step in degrees for a box (0.1 up to 20).
     static double GridStep(double north, double west, double south, double east);
@@ -81,6 +85,11 @@ public:
     Colour m_crText = 0;  // grid labels and title
 
 private:
+    // fx(west) and fy(south), computed again when the box changes.
+    double ProjectedWest() const;
+    double ProjectedSouth() const;
+    mutable double m_dCachedWest = NAN, m_dCachedSouth = NAN;
+    mutable double m_dFxWest = 0, m_dFySouth = 0;
     bool m_bFitted = false;
     void fit();
 

@@ -275,6 +275,57 @@ void MapRedraw(benchmark::State& state) {
 }
 BENCHMARK(MapRedraw)->Unit(benchmark::kMillisecond);
 
+// Scrolling by one line step (a quarter of the window): the frame moves up
+// and only the exposed strip at the bottom is drawn (the rest is blitted by
+// the window). The strip's relief is made anew each time.
+void ScrollLineStrip(benchmark::State& state) {
+    Scene& s = scene();
+    QImage image = newImage();
+    drawMap(s, image);
+    const int line = (kClient.top - kClient.bottom) / 4;
+    CMap map = s.map;
+    int step = 0;
+    for (auto _ : state) {
+        step = (step + 1) % 2;
+        map.m_dOriginY = s.map.m_dOriginY + step * line;
+        map.m_rcPlot.top = s.map.m_rcPlot.top + step * line;
+        map.m_rcPlot.bottom = s.map.m_rcPlot.bottom + step * line;
+        const Rect strip{kClient.left, kClient.bottom + line, kClient.right, kClient.bottom};
+        QPainter painter(&image);
+        QtCanvas canvas(painter);
+        s.picture->Draw(canvas, map, strip);
+        s.picture->DrawRouteOverlay(canvas, map, s.route);
+    }
+}
+BENCHMARK(ScrollLineStrip)->Unit(benchmark::kMillisecond);
+
+// A zoom step by one factor (1.4142) and back: every drawing is a new
+// extent, so relief and locations are made again.
+void ZoomStepRedraw(benchmark::State& state) {
+    Scene& s = scene();
+    QImage image = newImage();
+    CMapExtent whole;
+    RegionExtent(s.docs->Init().QuickFind(), whole);
+    const LatLonBox b = whole.Box();
+    const double cy = (b.north + b.south) / 2, cx = (b.west + b.east) / 2;
+    const double k = 0.5 / 1.4142;
+    CMapExtent zoomed;
+    zoomed.SetBox(LatLonBox{cy + (b.north - b.south) * k, cx - (b.east - b.west) * k, cy - (b.north - b.south) * k,
+                            cx + (b.east - b.west) * k});
+    int step = 0;
+    for (auto _ : state) {
+        step = (step + 1) % 2;
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        QtCanvas canvas(painter);
+        CMap map = CMap::Mercator();
+        FitMapWindow(*s.picture, canvas, map, step ? zoomed : whole, kClient);
+        s.picture->Draw(canvas, map, kClient);
+        s.picture->DrawRouteOverlay(canvas, map, s.route);
+    }
+}
+BENCHMARK(ZoomStepRedraw)->Unit(benchmark::kMillisecond);
+
 // The same primitives (symbols, label texts, polylines, the relief blit)
 // drawn straight with QPainter: pens, brushes and fonts set only when they
 // change, text positions worked out beforehand.

@@ -202,7 +202,7 @@ void QtCanvas::SetBrush(const Brush& brush) {
 
 void QtCanvas::SetFont(const Font& font) {
     state_.font = font;
-    painter_.setFont(ToQFont(font));
+    painter_.setFont(CurrentQFont());
 }
 
 void QtCanvas::SetBackground(bool opaque, Colour c) {
@@ -337,15 +337,42 @@ void QtCanvas::Arc(const Rect& bounds, Point start, Point end, bool clockwise) {
     painter_.drawArc(box, static_cast<int>(std::lround(from * 16)), static_cast<int>(std::lround(span * 16)));
 }
 
+const QFont& QtCanvas::CurrentQFont() {
+    if (!cachedMetrics_ || !(cachedFont_ == state_.font)) {
+        cachedFont_ = state_.font;
+        cachedQFont_ = ToQFont(state_.font);
+        cachedMetrics_ = std::make_unique<QFontMetricsF>(cachedQFont_, painter_.device());
+    }
+    return cachedQFont_;
+}
+
+const QFontMetricsF& QtCanvas::CurrentMetrics() {
+    CurrentQFont();
+    return *cachedMetrics_;
+}
+
 void QtCanvas::DrawText(Point p, const std::string& text, HAlign h, VAlign v) {
     if (text.empty()) return;
     const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    const QFont font = ToQFont(state_.font);
-    const QFontMetricsF fm(font, painter_.device());
+    const QFont& font = CurrentQFont();
+    const QFontMetricsF& fm = CurrentMetrics();
     const double width = fm.horizontalAdvance(s);
     const double x = h == HAlign::Left ? 0.0 : h == HAlign::Centre ? -width / 2 : -width;
     const double baseline = v == VAlign::Top ? fm.ascent() : v == VAlign::Baseline ? 0.0 : -fm.descent();
 
+    if (state_.font.escapement == 0 && !state_.opaque) {
+        // Upright text on a transparent background: only the pen changes
+        // (the painter holds the current font already).
+        const QPen pen = painter_.pen();
+        const Qt::BGMode mode = painter_.backgroundMode();
+        painter_.setBackgroundMode(Qt::TransparentMode);
+        painter_.setPen(QPen(ToQColor(state_.textColour)));
+        if (painter_.font() != font) painter_.setFont(font);
+        painter_.drawText(ToDevice(p) + QPointF(x, baseline), s);
+        painter_.setPen(pen);
+        painter_.setBackgroundMode(mode);
+        return;
+    }
     painter_.save();
     // Only translate and rotate: the text itself stays upright and unmirrored.
     painter_.translate(ToDevice(p));
@@ -361,8 +388,7 @@ void QtCanvas::DrawText(Point p, const std::string& text, HAlign h, VAlign v) {
 }
 
 Size QtCanvas::TextExtent(const std::string& text) {
-    const QFont font = ToQFont(state_.font);
-    const QFontMetricsF fm(font, painter_.device());
+    const QFontMetricsF& fm = CurrentMetrics();
     const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     const int ascent = static_cast<int>(std::lround(ToLogicalY(fm.ascent())));
     const int descent = static_cast<int>(std::lround(ToLogicalY(fm.descent())));
@@ -370,8 +396,8 @@ Size QtCanvas::TextExtent(const std::string& text) {
 }
 
 TextMetrics QtCanvas::Metrics() {
-    const QFont font = ToQFont(state_.font);
-    const QFontMetricsF fm(font, painter_.device());
+    const QFont& font = CurrentQFont();
+    const QFontMetricsF& fm = CurrentMetrics();
     TextMetrics m;
     m.ascent = static_cast<int>(std::lround(ToLogicalY(fm.ascent())));
     m.descent = static_cast<int>(std::lround(ToLogicalY(fm.descent())));

@@ -11,9 +11,11 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPointF>
 #include <QRectF>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -118,6 +120,13 @@ private:
 
     double ToLogicalX(double px) const;
     double ToLogicalY(double px) const;
+    // The Qt font of the current font and its metrics, made again only when
+    // the font changes (a map draws hundreds of labels in one font).
+    const QFont& CurrentQFont();
+    const QFontMetricsF& CurrentMetrics();
+    Font cachedFont_;
+    QFont cachedQFont_;
+    std::unique_ptr<QFontMetricsF> cachedMetrics_;
     void ApplyPen();
     void ApplyBrush();
     bool HatchDrawnAsLines() const;
