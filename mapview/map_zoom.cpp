@@ -144,11 +144,15 @@ void CMapZoom::CentreOnPoint(Point p) {
     const Rect visible = VisibleRect();
     const long long px = static_cast<long long>(p.x) + visible.left;
     const long long py = static_cast<long long>(p.y) + visible.top;
-    const double left = static_cast<double>(px - truncToInt(w * 0.5));
-    const double top = static_cast<double>(py - truncToInt(h * 0.5));
+    // The base area moves by the distance from the image's middle to the
+    // point: its plot, shifted so, gives the new area at the same scale
+    // (the label margins stay outside it).
+    const double dx = static_cast<double>(px - truncToInt(w * 0.5));
+    const double dy = static_cast<double>(py - truncToInt(h * 0.5));
+    const Rect& plot = m_Map.m_rcPlot;
     LatLonBox area;
-    m_Map.DeviceToWorld(left, top, area.west, area.north);
-    m_Map.DeviceToWorld(left + w, top + h, area.east, area.south);
+    m_Map.DeviceToWorld(plot.left + dx, plot.top + dy, area.west, area.north);
+    m_Map.DeviceToWorld(plot.right + dx, plot.bottom + dy, area.east, area.south);
     m_dRelX = m_dRelY = 0.5;
     SetArea(area);
 }

@@ -117,6 +117,10 @@ TEST(MapZoom, ScrollPositionsSpanTheVirtualImage) {
 TEST(MapZoom, CentreOnPointBringsThePointToTheMiddle) {
     for (int level : {-2, 0, 3}) {
         Fixture f(kGermany);
+        // Label margins beside and below the plot, as the drawn map has.
+        f.map.m_nMarginX = 110;
+        f.map.m_nMarginY = -80;
+        f.zoom.SetArea(kGermany);
         while (f.zoom.Level() < level && f.zoom.ZoomIn()) {
         }
         while (f.zoom.Level() > level && f.zoom.ZoomOut()) {
@@ -129,6 +133,10 @@ TEST(MapZoom, CentreOnPointBringsThePointToTheMiddle) {
         const Point centre = f.zoom.WorldToWindow(lat, lon);
         EXPECT_NEAR(centre.x, kClient.cx / 2, 3) << level;
         EXPECT_NEAR(centre.y, -kClient.cy / 2, 3) << level;
+        // Centring moves the map; it never changes its scale, however often.
+        const double scale = f.map.m_dScaleX;
+        for (int i = 0; i < 20; ++i) f.zoom.CentreOnPoint(p);
+        EXPECT_NEAR(f.map.m_dScaleX, scale, scale * 1e-6) << level;
     }
 }
 
