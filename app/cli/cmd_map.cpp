@@ -3,8 +3,13 @@
 // window, and the relief image that "Höhenrelief speichern..." writes.
 // Nothing is written but the files asked for.
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -18,11 +23,13 @@
 #include "maps/color_table_doc.h"
 #include "maps/image.h"
 #include "maps/map.h"
+#include "platform/atomic_file.h"
 #include "platform/encoding.h"
 #include "platform/numtext.h"
 #include "platform/paths.h"
 #include "platform/recording_canvas.h"
 #include "platform/string_table.h"
+#include "route/route_calc.h"
 #include "route/way_doc.h"
 #include "shell/init_doc.h"
 #include "terrain/elev_array_doc.h"
@@ -98,23 +105,61 @@ MapSources openSources(CliSession& session) {
     return sources;
 }
 
-// The aircraft named on the command line must be in the database.
-bool checkPlane(CliSession& session, const std::string& name) {
+// The waypoints take their altitudes in feet for the aircraft: the one
+// named on the command line, else the current one of the settings, else the
+// first of the database. The terrain stretches of the map are found at these
+// altitudes. False (with the reason shown) when a named aircraft is missing.
+bool prepareForPlane(CliSession& session, CWayDoc& route, const std::string& name) {
     PlaneFileContents contents;
     const std::string path = session.Settings().GetPlanesPath();
     if (const PlaneReadResult result = ReadPlaneFile(path, contents); result != PlaneReadResult::Ok) {
+        if (name.empty()) return true;  // the map does without
         std::fprintf(stderr, "%s\n", PlaneReadMessage(result, path, contents.problem).c_str());
         return false;
     }
-    for (const CPlane& plane : contents.planes)
-        if (equalsNoCase(plane.m_strName, name)) return true;
-    std::fprintf(stderr, "Das Flugzeug »%s« ist nicht in der Flugzeugdatenbank.\n", name.c_str());
-    return false;
+    CPlaneDoc planes;
+    planes.CopyFrom(contents.planes);
+    const CPlane* plane = nullptr;
+    if (!name.empty()) {
+        for (const CPlane& p : planes.GetPlanes())
+            if (equalsNoCase(p.m_strName, name) && !plane) plane = &p;
+        if (!plane) {
+            std::fprintf(stderr, "Das Flugzeug »%s« ist nicht in der Flugzeugdatenbank.\n", name.c_str());
+            return false;
+        }
+    } else {
+        planes.SelectByName(session.Settings().GetPlaneName());
+        plane = planes.GetCurrentPlane();
+        if (!plane && !planes.GetPlanes().empty()) plane = &planes.GetPlanes().front();
+    }
+    if (!plane) return true;
+    CRouteCalc& calc = route.GetCalc();
+    calc.Prepare(*plane);
+    calc.RestoreModified();
+    return true;
 }
 
 std::string routeTitle(const CWayDoc& route, const std::string& path) {
     const std::string title = route.GetTitle();
     return title.empty() ? baseName(path) : title;
+}
+
+// The PDF writer stamps the time of writing into the file; the route file's
+// time takes its place, so that the same input gives the same bytes.
+bool stampPdf(const std::string& pdf, const std::string& route) {
+    std::ifstream in(pdf, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const std::string key = "/CreationDate (D:";
+    const size_t at = bytes.find(key);
+    struct stat st {};
+    if (at == std::string::npos || at + key.size() + 14 > bytes.size() || stat(route.c_str(), &st) != 0) return true;
+    std::tm t{};
+    char stamp[16] = {};
+    if (!gmtime_r(&st.st_mtime, &t) || std::strftime(stamp, sizeof stamp, "%Y%m%d%H%M%S", &t) != 14) return true;
+    bytes.replace(at + key.size(), 14, stamp);
+    AtomicFile out;
+    return out.open(pdf) && out.write(bytes.data(), bytes.size()) && out.commit();
 }
 
 #ifdef NAVORA_CLI_PDF
@@ -184,10 +229,10 @@ int CmdMap(const Args& args) {
     }
     CliSession session;
     if (!session.Open()) return 1;
-    if (!planeName.empty() && !checkPlane(session, planeName)) return 1;
     CWayDoc route;
     session.Connect(route);
     if (!ReadRouteForTool(routePath, route)) return 1;
+    if (!prepareForPlane(session, route, planeName)) return 1;
     if (route.GetCount() == 0) {
         std::fprintf(stderr, "Die Flugstrecke »%s« hat keine Wegpunkte.\n", routePath.c_str());
         return 1;
@@ -223,7 +268,7 @@ int CmdMap(const Args& args) {
         PdfOptions options;
         options.orientation = QPageLayout::Landscape;
         options.title = QString::fromStdString(title);
-        if (!ExportPdf(pdfPath, source, options)) {
+        if (!ExportPdf(pdfPath, source, options) || !stampPdf(pdfPath, routePath)) {
             std::fprintf(stderr, "Die Datei »%s« kann nicht geschrieben werden.\n", pdfPath.c_str());
             return 1;
         }

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QStringList>
+#include <QThread>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -111,4 +112,24 @@ TEST(MapRegistration, AirfieldsSitWhereTheProjectionPutsThem) {
     QFile b(QString::fromStdString(dir.file("b.png")));
     ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
     EXPECT_TRUE(a.readAll() == b.readAll());
+}
+
+// The PDF page of the map is the same byte for byte on a second run.
+TEST(MapRegistration, PdfPageIsReproducible) {
+    TempDir dir;
+    QByteArray pages[2];
+    for (int i = 0; i < 2; ++i) {
+        const QString pdf = QString::fromStdString(dir.file("m" + std::to_string(i) + ".pdf"));
+        QProcess cli;
+        cli.start(NAVORA_CLI_PATH, QStringList{"--dir", QString::fromStdString(kDemo), "map",
+                                               QString::fromStdString(kDemo + "EDKV-EDRJ.way"), "--pdf", pdf});
+        ASSERT_TRUE(cli.waitForFinished(60000));
+        ASSERT_EQ(cli.exitCode(), 0);
+        QFile file(pdf);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        pages[i] = file.readAll();
+        if (i == 0) QThread::sleep(1);  // a time stamp would differ now
+    }
+    EXPECT_TRUE(pages[0].startsWith("%PDF"));
+    EXPECT_TRUE(pages[0] == pages[1]);
 }
