@@ -38,7 +38,7 @@ const char* title(GpsTransferKind kind) {
 }  // namespace
 
 CGpsTransferDialog::CGpsTransferDialog(GpsTransferKind kind, GpsTransferContext context, QWidget* parent)
-    : QDialog(parent), kind_(kind), context_(std::move(context)), types_(BuildGpsTypeTable()) {
+    : QDialog(parent), kind_(kind), context_(std::move(context)) {
     setWindowTitle(QString::fromUtf8(title(kind)));
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
@@ -99,11 +99,7 @@ CGpsTransferDialog::CGpsTransferDialog(GpsTransferKind kind, GpsTransferContext 
 
 CGpsTransferDialog::~CGpsTransferDialog() = default;
 
-const CGps* CGpsTransferDialog::Type() const {
-    const int index = context_.settings->m_nReceiverType - 1;
-    if (index < 0 || index >= static_cast<int>(types_.size())) return nullptr;
-    return &types_[static_cast<size_t>(index)];
-}
+const CGps* CGpsTransferDialog::Type() const { return context_.settings->ChosenType(); }
 
 void CGpsTransferDialog::Start() {
     const CGps* type = Type();
@@ -243,7 +239,7 @@ void CGpsTransferDialog::reject() {
 
 CGpsChoiceDialog::CGpsChoiceDialog(CGpsDoc& settings, const SerialPortMap& map,
                                    const std::vector<CUsbDevice>& usbDevices, QWidget* parent)
-    : QDialog(parent), settings_(settings), types_(BuildGpsTypeTable()) {
+    : QDialog(parent), settings_(settings), types_(settings.Types()) {
     setWindowTitle(QString::fromUtf8("Auswahl von GPS und Schnittstelle"));
     auto* layout = new QHBoxLayout(this);
     receivers_ = new QListWidget;

@@ -65,7 +65,6 @@ private:
 
     GpsTransferKind kind_;
     GpsTransferContext context_;
-    std::vector<CGps> types_;
     std::unique_ptr<GpsTransferJob> job_;
     std::vector<std::string> written_;
     QLabel* status_ = nullptr;

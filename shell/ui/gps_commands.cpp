@@ -30,12 +30,9 @@ constexpr int kGpsWriteWaypoints = 32838;  // location menu "Schreiben ins GPS..
 constexpr int kGpsChoice = 32925;       // "&GPS Auswahl..."
 
 // The chosen receiver type, when it exchanges data with Garmin transfers.
-bool garminChosen(CGpsDoc& gps, bool needTrack) {
-    static const std::vector<CGps> types = BuildGpsTypeTable();
-    const int index = gps.m_nReceiverType - 1;
-    if (index < 0 || index >= static_cast<int>(types.size())) return false;
-    const CGps& t = types[static_cast<size_t>(index)];
-    return t.IsGarmin() && (!needTrack || t.m_nTrack > 0);
+bool garminChosen(const CGpsDoc& gps, bool needTrack) {
+    const CGps* t = gps.ChosenType();
+    return t && t->IsGarmin() && (!needTrack || t->m_nTrack > 0);
 }
 
 UsbBus* usbBus() {
