@@ -7,7 +7,9 @@
 #include "core/units.h"
 #include "gps/gps_doc.h"
 #include "gpsxfer/received_store.h"
+#include "locations/loc_doc.h"
 #include "locations/location.h"
+#include "locations/location_types.h"
 #include "route/way_doc.h"
 #include "route/way_point.h"
 #include "support/temp_dir.h"
@@ -154,4 +156,38 @@ TEST(RouteUpload, AviationReceiverRulesForAirportsAndCountryCodes) {
     notes.clear();
     EXPECT_FALSE(PrepareRouteUpload(noCountry, avd, false, "", up, notes, error));
     EXPECT_EQ(error, "»Egelsbach« ist kein freier Wegpunkt und benötigt daher eine Länderkennung!");
+}
+
+TEST(ReceivedStore, WaypointsBecomeUserPointsAndKnownNamesStay) {
+    TempDir dir;
+    CLocDoc region;
+    region.SetPathName(dir.file("Test.krd"));
+    CLocation mine;
+    mine.SetType(6);
+    mine.SetName("HOME");
+    mine.Set(49, 8);
+    region.Lists().AddNew(mine);
+    std::vector<GarminWaypoint> got(3);
+    const char* names[] = {"HOME", "WP1", "WP2"};
+    for (int i = 0; i < 3; ++i) {
+        got[i].ident = names[i];
+        got[i].lat = 50 + i;
+        got[i].lon = 9;
+        got[i].altitudeM = 120;
+    }
+    int added = 0, skipped = 0;
+    std::string error;
+    ASSERT_TRUE(StoreReceivedWaypoints(got, region, added, skipped, error)) << error;
+    EXPECT_EQ(added, 2);
+    EXPECT_EQ(skipped, 1);
+    CLocDoc again;
+    ASSERT_TRUE(again.OnOpenDocument(dir.file("Test.krd"), true));
+    const int pos = TypeToListPos(6);
+    ASSERT_EQ(again.GetList(pos).size(), 3u);
+    int index = -1;
+    ASSERT_TRUE(again.Find(pos, "HOME", index));
+    EXPECT_NEAR(again.GetAt(pos, index).m_dLat, 49, 1e-6);  // the user's own point is kept
+    ASSERT_TRUE(again.Find(pos, "WP2", index));
+    EXPECT_NEAR(again.GetAt(pos, index).m_dLat, 52, 1e-4);
+    EXPECT_EQ(UserPointsForUpload(again).size(), 3u);
 }
