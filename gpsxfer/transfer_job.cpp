@@ -58,6 +58,9 @@ bool GpsTransferJob::Open(std::unique_ptr<GarminTransfer> engine, std::string& e
 }
 
 void GpsTransferJob::Start(std::function<void(const TransferAction&)> onAction) {
+    if (link1_) link1_->SetTraceFile(trace_);
+    if (link2_) link2_->SetTraceFile(trace_);
+    if (usb_) usb_->SetTraceFile(trace_);
     driver_ = std::make_unique<TransferDriver>(*engine_, *transferPort_, std::move(onAction));
     driver_->Start();
 }

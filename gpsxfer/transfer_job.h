@@ -4,6 +4,7 @@
 // step engine, and the driver that a dialog's timer polls. Qt-free, so the
 // dialogs stay thin and the whole path is testable without widgets.
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,6 +29,9 @@ public:
     // exchanges nothing with Garmin transfers, the port is not assigned, is
     // missing or busy.
     bool Open(std::unique_ptr<GarminTransfer> engine, std::string& error);
+    // The trace file of the exchange (not owned; none by default), handed
+    // to the link once the port is open.
+    void SetTraceFile(std::FILE* trace) { trace_ = trace; }
     // Sends the first request; actions go to `onAction`.
     void Start(std::function<void(const TransferAction&)> onAction);
     // Takes what has arrived (see TransferDriver::Poll); true once ended.
@@ -42,6 +46,7 @@ private:
     int port_, usbDevice_;
     SerialPortMap map_;
     UsbBus* bus_;
+    std::FILE* trace_ = nullptr;
     std::unique_ptr<CProtGarminLink1> link1_;
     std::unique_ptr<CProtGarminLink1Usb> usb_;
     std::unique_ptr<CProtGarminLink2> link2_;

@@ -6,6 +6,7 @@
 // timer hands it what has arrived, and the end stores what was received.
 
 #include <QDialog>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,6 +77,7 @@ private:
     QPushButton* start_ = nullptr;
     QTimer* timer_ = nullptr;
     bool finishing_ = false;
+    std::FILE* trace_ = nullptr;  // while a route titled "TestGPS..." asks for one
 };
 
 // "Auswahl von GPS und Schnittstelle": receiver type, COM1-COM8 or USB and
