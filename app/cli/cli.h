@@ -43,6 +43,9 @@ int CmdUpdate(const Args& args);
 int CmdNmea(const Args& args);
 // Garmin receivers (cmd_gps.cpp).
 int CmdGpsInfo(const Args& args);
+// GPS transfers (cmd_gps_transfer.cpp).
+int CmdGpsRead(const Args& args);
+int CmdGpsWrite(const Args& args);
 // Airspaces (cmd_airspace.cpp).
 int CmdAirspaces(const Args& args);
 int CmdAirspace(const Args& args);

@@ -65,6 +65,12 @@ const char* kHelp =
     "                         Produkt und Fähigkeiten (Protokolle, Datensätze) eines Garmin-Geräts;\n"
     "                         TYP portable (L001) oder panel (L002), GERÄT z.B. /dev/ttyUSB0, mit --usb\n"
     "                         die Nummer (1, 2, ...) oder der Pfad (usb:BUS:GERÄT) des USB-Geräts\n"
+    "  gps-read routes|tracks|waypoints --type TYP --port GERÄT [--usb] [--name NAME|--last]\n"
+    "      [--out VERZEICHNIS] [--region NAME]\n"
+    "                         Routen (RouteNN.way), Aufzeichnungen (TrackNN.trk) oder Wegpunkte (in die\n"
+    "                         Region) aus einem Garmin-GPS lesen; vorhandene Dateien bleiben unberührt\n"
+    "  gps-write STRECKE.way --type TYP --port GERÄT [--usb]\n"
+    "                         eine Flugstrecke als Route ins Garmin-GPS schreiben\n"
     "  nmea QUELLE [--baud N] [--seconds S]\n"
     "                         Positionen aus NMEA-0183-Sätzen eines Geräts (/dev/ttyUSB0, Pseudo-Terminal)\n"
     "                         oder einer aufgezeichneten Datei (Vorgabe 4800 Baud; ohne --seconds bis zum Ende\n"
@@ -170,6 +176,8 @@ int main(int argc, char** argv) {
         {"update", CmdUpdate},
         {"nmea", CmdNmea},
         {"gps-info", CmdGpsInfo},
+        {"gps-read", CmdGpsRead},
+        {"gps-write", CmdGpsWrite},
         // Airspaces.
         {"airspaces", CmdAirspaces},
         {"airspace", CmdAirspace},

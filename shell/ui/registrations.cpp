@@ -34,6 +34,7 @@
 #include "gps/ui/serial_port_dialog.h"
 #include "shell/ui/color_commands.h"
 #include "shell/ui/map_view_commands.h"
+#include "shell/ui/gps_commands.h"
 
 namespace {
 
@@ -129,4 +130,6 @@ void RegisterAllCommands(CMainFrame& frame, CDocumentSet& documents) {
 
     // GPS: the devices behind COM1 to COM8.
     theCommands().Register(kGpsPorts, [&frame] { CSerialPortDialog::Edit(frame.Profile(), thePrompt(), &frame); });
+    // GPS: the receiver, and the transfers of routes, tracks and waypoints.
+    RegisterGpsCommands(frame, documents, ProgramRoute());
 }
