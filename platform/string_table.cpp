@@ -128,6 +128,16 @@ constexpr StringEntry kStrings[] = {
     {1913, "%7.3f"},
     {1918, "Es wurden keine brauchbaren Navigationsanlagen gefunden."},
     // GPS communication.
+    {1948, "Sende Wegpunkt »%s«..."},
+    {1949, "Zu viele Wegpunkte!"},
+    {1950, "Route %d gesendet"},
+    {1956, "Wegpunkt »%s« gelesen..."},
+    {1963, "Route »%s« ist nicht definiert"},
+    {1964, "Route %d gefunden..."},
+    {1966, "Aufzeichnung »%d« gefunden..."},
+    {1970, "Aufzeichnung »%s« ist nicht definiert"},
+    {1974, "Die Übertragung war erfolgreich"},
+    {1975, "Das GPS antwortet nicht!"},
     {1979, "Das GPS sendet keine Daten im Format NMEA 0183"},
     {1985, "Wählen Sie »Verschiedenes - Flugplan - Voreinstellungen«, wenn Sie den Flugplan wieder automatisch "
            "aufbauen möchten."},
