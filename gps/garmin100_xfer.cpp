@@ -98,7 +98,7 @@ void Gps100ReadRoutes::OnWaypoint(const std::vector<uint8_t>& data, TransferActi
     routes_.back().points.push_back(p);
     ++received_;
     out.push_back(TransferAction::Show(FormatStr(1956, p.name.c_str())));
-    out.push_back(TransferAction::Sound());
+    if (beep_) out.push_back(TransferAction::Sound());
 }
 
 TransferActions Gps100ReadRoutes::OnTimeout() {

@@ -29,6 +29,8 @@ public:
     TransferActions OnTimeout() override;
     TransferActions OnLineError() override;
     void SetTimeoutMs(int ms) { timeoutMs_ = ms; }
+    // The beep setting: a beep for each waypoint received.
+    void SetBeep(bool on) { beep_ = on; }
 
     const std::vector<GpsReceivedRoute>& Routes() const { return routes_; }
     int Announced() const { return announced_; }
@@ -48,6 +50,7 @@ private:
     int routeNumber_ = -1;
     bool newRoute_ = false;  // the next waypoint begins a route
     bool found_ = false;
+    bool beep_ = false;
 };
 
 class Gps100WriteRoute : public TransferEngine {

@@ -96,10 +96,19 @@ void Gps100Simulator::SendRoutes() {
 void Gps100Simulator::Serve() {
     std::vector<uint8_t> input;
     uint8_t buffer[512];
+    // Taking a route, it asks with a line feed, and again every second
+    // while no host has answered.
+    bool heard = false;
+    auto asked = std::chrono::steady_clock::now();
     if (takeRoute) Answer(GPS100_RESTART);
     while (!stop_) {
+        if (takeRoute && !heard && std::chrono::steady_clock::now() - asked > std::chrono::seconds(1)) {
+            asked = std::chrono::steady_clock::now();
+            Answer(GPS100_RESTART);
+        }
         pollfd pfd {fd_, POLLIN, 0};
         if (::poll(&pfd, 1, 5) <= 0 || !(pfd.revents & POLLIN)) continue;
+        heard = true;
         const ssize_t n = ::read(fd_, buffer, sizeof buffer);
         if (n <= 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
