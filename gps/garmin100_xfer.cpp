@@ -39,6 +39,7 @@ TransferActions Gps100ReadRoutes::OnPacket(const GpsPacket& packet) {
             failures_ = 0;
             routeNumber_ = packet.data.empty() ? 0 : packet.data[0] - '0';
             newRoute_ = true;
+            ++received_;  // the announced count includes the route packets
             if (mode_ == GpsReadMode::Named && parseInteger(wanted_).value_or(-1) != routeNumber_)
                 out.push_back(TransferAction::Show(FormatStr(1964, routeNumber_)));
             break;

@@ -138,7 +138,10 @@ constexpr StringEntry kStrings[] = {
     {1970, "Aufzeichnung »%s« ist nicht definiert"},
     {1974, "Die Übertragung war erfolgreich"},
     {1975, "Das GPS antwortet nicht!"},
+    {1977, "%ld von %ld Punkten empfangen."},
     {1979, "Das GPS sendet keine Daten im Format NMEA 0183"},
+    {1980, "Der Flugplatz »%s« hat keine Kennung und wird daher zum freien Wegpunkt!"},
+    {1981, "»%s« ist kein freier Wegpunkt und benötigt daher eine Länderkennung!"},
     {1985, "Wählen Sie »Verschiedenes - Flugplan - Voreinstellungen«, wenn Sie den Flugplan wieder automatisch "
            "aufbauen möchten."},
     {1988, "Datei"},

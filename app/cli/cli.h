@@ -41,6 +41,9 @@ int CmdUpdate(const Args& args);
 int CmdNmea(const Args& args);
 // Garmin receivers (cmd_gps.cpp).
 int CmdGpsInfo(const Args& args);
+// Magellan and GPS 100 transfers (cmd_oldgps.cpp).
+int CmdGpsRead(const Args& args);
+int CmdGpsWrite(const Args& args);
 // Airspaces (cmd_airspace.cpp).
 int CmdAirspaces(const Args& args);
 int CmdAirspace(const Args& args);

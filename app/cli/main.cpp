@@ -58,6 +58,11 @@ const char* kHelp =
     "                         Produkt und Fähigkeiten (Protokolle, Datensätze) eines Garmin-Geräts;\n"
     "                         TYP portable (L001) oder panel (L002), GERÄT z.B. /dev/ttyUSB0, mit --usb\n"
     "                         die Nummer (1, 2, ...) oder der Pfad (usb:BUS:GERÄT) des USB-Geräts\n"
+    "  gps-read routes|tracks --type TYP --port GERÄT [--name NAME|--last] [--out ORDNER]\n"
+    "                         Routen oder Aufzeichnungen aus dem GPS lesen und als nächste freie\n"
+    "                         RouteNN.way bzw. TrackNN.trk speichern; TYP magellan, gps100-std oder gps100-avd\n"
+    "  gps-write ROUTE.way --type TYP --port GERÄT [--name NAME]\n"
+    "                         eine Route ins GPS schreiben (NAME: Routennummer, Vorgabe die zuletzt benutzte)\n"
     "  nmea QUELLE [--baud N] [--seconds S]\n"
     "                         Positionen aus NMEA-0183-Sätzen eines Geräts (/dev/ttyUSB0, Pseudo-Terminal)\n"
     "                         oder einer aufgezeichneten Datei (Vorgabe 4800 Baud; ohne --seconds bis zum Ende\n"
@@ -152,6 +157,8 @@ int main(int argc, char** argv) {
         {"update", CmdUpdate},
         {"nmea", CmdNmea},
         {"gps-info", CmdGpsInfo},
+        {"gps-read", CmdGpsRead},
+        {"gps-write", CmdGpsWrite},
         // Airspaces.
         {"airspaces", CmdAirspaces},
         {"airspace", CmdAirspace},

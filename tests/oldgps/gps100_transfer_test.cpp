@@ -73,6 +73,7 @@ TEST(Gps100Transfer, ReadsRoutesOfTwoAndNineWaypoints) {
     ASSERT_TRUE(b.Run(engine, Gps100TransferPort::Mode::Packets)) << engine.Message();
     EXPECT_EQ(b.garmin.BaudRate(), 9600u);  // switched after the start request
     EXPECT_EQ(engine.Announced(), 13);
+    EXPECT_EQ(engine.Received(), 13);
     ASSERT_EQ(engine.Routes().size(), 2u);
     for (size_t r = 0; r < 2; ++r) {
         const auto& want = b.sim.routes[r];
