@@ -100,8 +100,9 @@ void MagellanEngine::OnChecksumReply(const CNmeaEvent& event, TransferActions& o
 TransferActions MagellanEngine::OnTimeout() {
     TransferActions out;
     if (Finished()) return out;
-    // A sentence still unconfirmed is sent once more.
-    if (!pending_.empty() && !pending_.front().repeated) {
+    // Once the receiver has answered, a sentence still unconfirmed is sent
+    // once more (before that, HANDON and VERSION go again anyway).
+    if (productSeen_ && !pending_.empty() && !pending_.front().repeated) {
         Pending p = pending_.front();
         pending_.pop_front();
         p.repeated = true;
