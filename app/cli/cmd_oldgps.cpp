@@ -12,10 +12,8 @@
 #include "app/cli/cli.h"
 #include "app/cli/cli_session.h"
 #include "core/units.h"
-#include "gps/garmin100_xfer.h"
 #include "gps/gps_doc.h"
-#include "gps/magellan_xfer.h"
-#include "gps/old_gps_ports.h"
+#include "gps/old_gps_transfer.h"
 #include "platform/numtext.h"
 #include "platform/paths.h"
 #include "platform/rounding.h"
@@ -26,23 +24,13 @@
 
 namespace {
 
-// The rows of the receiver type table that these protocols serve.
-struct OldType {
-    const char* key;
-    bool magellan;
-    uint32_t baud;
-    GpsTypeLimits limits;
-};
-const OldType kOldTypes[] = {
-    {"gps100-std", false, 110, {9, 5, "UUUUUU"}},
-    {"gps100-avd", false, 110, {9, 5, "AUINVU"}},
-    {"magellan", true, 4800, {30, 6, "      "}},
-};
-
-const OldType* findType(const std::string& key) {
-    for (const auto& t : kOldTypes)
-        if (key == t.key) return &t;
-    return nullptr;
+// The receiver types these protocols serve, by their command-line names.
+bool findType(const std::string& key, OldGpsSetup& setup) {
+    if (key == "gps100-std") setup = Gps100StandardSetup();
+    else if (key == "gps100-avd") setup = Gps100AviationSetup();
+    else if (key == "magellan") setup = MagellanSetup();
+    else return false;
+    return true;
 }
 
 struct Options {
@@ -160,7 +148,7 @@ bool storeTracks(const std::vector<GpsReceivedTrack>& tracks, const std::string&
 
 // The name a route point is sent under: its identifier where the receiver
 // finds it by that, else its name; climb and descent points numbered.
-std::string transferName(const CWayPoint& wp, const OldType& type, int& climbs, int& descents) {
+std::string transferName(const CWayPoint& wp, const OldGpsSetup& type, int& climbs, int& descents) {
     const int t = wp.GetType();
     const char user = type.limits.categories[5];
     const bool hasCategory = t >= 1 && t <= 5 && type.limits.categories[static_cast<size_t>(t - 1)] != user;
@@ -185,37 +173,24 @@ std::string transferName(const CWayPoint& wp, const OldType& type, int& climbs, 
 
 int CmdGpsRead(const Args& args) {
     Options o;
-    const OldType* type = nullptr;
-    if (!parse(args, false, o) || !(type = findType(o.type))) {
+    OldGpsSetup type;
+    if (!parse(args, false, o) || !findType(o.type, type)) {
         std::fputs("Aufruf: navora-cli gps-read routes|tracks --type magellan|gps100-std|gps100-avd --port GERÄT "
                    "[--name NAME|--last] [--out ORDNER]\n",
                    stderr);
         return 2;
     }
-    if (o.what == "tracks" && !type->magellan) {
+    const GpsExchange exchange = o.what == "routes" ? GpsExchange::ReadRoutes : GpsExchange::ReadTracks;
+    if (!OldGpsOffers(type, exchange)) {
         std::fputs("Ein GPS 100 gibt keine Aufzeichnungen aus.\n", stderr);
         return 2;
     }
     CliSession session;
     if (!session.Open()) return 1;
     const GpsReadMode mode = o.last ? GpsReadMode::Last : o.name.empty() ? GpsReadMode::All : GpsReadMode::Named;
-    std::unique_ptr<CSerCom> port;
-    std::unique_ptr<TransferPort> transfer;
-    std::unique_ptr<TransferEngine> engine;
-    if (type->magellan) {
-        auto nmea = std::make_unique<CNmea>(type->baud, 8, 1.0f, 0);
-        transfer = std::make_unique<MagellanTransferPort>(*nmea);
-        if (o.what == "routes")
-            engine = std::make_unique<MagellanReadRoutes>(mode, o.name);
-        else
-            engine = std::make_unique<MagellanReadTracks>(mode, o.name);
-        port = std::move(nmea);
-    } else {
-        auto garmin = std::make_unique<CGarmin>(type->baud, 8, 1.0f);
-        transfer = std::make_unique<Gps100TransferPort>(*garmin, Gps100TransferPort::Mode::Packets);
-        engine = std::make_unique<Gps100ReadRoutes>(mode, o.name, type->limits);
-        port = std::move(garmin);
-    }
+    auto port = MakeOldGpsPort(type, nullptr);
+    auto transfer = MakeOldGpsTransferPort(*port, type, false, nullptr);
+    auto engine = MakeOldGpsEngine(type, exchange, mode, o.name, false);
     if (port->OpenPath(ArgPath(o.port), 2048, 256) != 1) {
         std::fprintf(stderr, "%s\n", port->ErrorMessage().c_str());
         return 1;
@@ -224,19 +199,18 @@ int CmdGpsRead(const Args& args) {
     port->Close();
     printEnd(*engine, ok);
     if (!ok) return 1;
-    if (auto* r = dynamic_cast<MagellanReadRoutes*>(engine.get())) return storeRoutes(r->Routes(), session, outDir(o)) ? 0 : 1;
-    if (auto* r = dynamic_cast<Gps100ReadRoutes*>(engine.get())) {
-        if (r->Announced() > 0) std::printf("%s\n", FormatStr(1977, static_cast<long>(r->Received()), static_cast<long>(r->Announced())).c_str());
-        return storeRoutes(r->Routes(), session, outDir(o)) ? 0 : 1;
-    }
-    auto* t = dynamic_cast<MagellanReadTracks*>(engine.get());
-    return t && storeTracks(t->Tracks(), outDir(o)) ? 0 : 1;
+    if (OldGpsAnnounced(*engine) > 0)
+        std::printf("%s\n", FormatStr(1977, static_cast<long>(OldGpsReceived(*engine)),
+                                      static_cast<long>(OldGpsAnnounced(*engine))).c_str());
+    if (const auto* routes = OldGpsRoutes(*engine)) return storeRoutes(*routes, session, outDir(o)) ? 0 : 1;
+    const auto* tracks = OldGpsTracks(*engine);
+    return tracks && storeTracks(*tracks, outDir(o)) ? 0 : 1;
 }
 
 int CmdGpsWrite(const Args& args) {
     Options o;
-    const OldType* type = nullptr;
-    if (!parse(args, true, o) || !(type = findType(o.type))) {
+    OldGpsSetup type;
+    if (!parse(args, true, o) || !findType(o.type, type)) {
         std::fputs("Aufruf: navora-cli gps-write ROUTE.way --type magellan|gps100-std|gps100-avd --port GERÄT "
                    "[--name NAME]\n",
                    stderr);
@@ -252,13 +226,13 @@ int CmdGpsWrite(const Args& args) {
     // The points as the receiver takes them; the route itself is not changed.
     std::vector<GpsUploadPoint> points;
     int climbs = 0, descents = 0;
-    const char user = type->limits.categories[5];
+    const char user = type.limits.categories[5];
     for (int i = 0; i < route.GetCount(); ++i) {
         const CWayPoint wp = route.GetWayPoint(i);
         GpsUploadPoint p;
         p.type = wp.GetType();
         const bool hasCategory =
-            p.type >= 1 && p.type <= 5 && type->limits.categories[static_cast<size_t>(p.type - 1)] != user;
+            p.type >= 1 && p.type <= 5 && type.limits.categories[static_cast<size_t>(p.type - 1)] != user;
         if (p.type == WP_AIRPORT && hasCategory && wp.GetIdent().empty()) {
             std::fprintf(stderr, "%s\n", FormatStr(1980, wp.GetName().c_str()).c_str());
             p.type = WP_USER;
@@ -266,7 +240,7 @@ int CmdGpsWrite(const Args& args) {
             std::fprintf(stderr, "%s\n", FormatStr(1981, wp.GetName().c_str()).c_str());
             return 1;
         }
-        p.name = transferName(wp, *type, climbs, descents);
+        p.name = transferName(wp, type, climbs, descents);
         p.ident = p.type == WP_USER ? std::string() : wp.GetIdent();
         p.country = wp.GetCountry();
         p.lat = wp.m_dLat;
@@ -277,20 +251,9 @@ int CmdGpsWrite(const Args& args) {
                            : static_cast<int32_t>(floorHalf(ConvertLength(planned, wp.GetAltitudeUnit(), DIM_FEET)));
         points.push_back(p);
     }
-    std::unique_ptr<CSerCom> port;
-    std::unique_ptr<TransferPort> transfer;
-    std::unique_ptr<TransferEngine> engine;
-    if (type->magellan) {
-        auto nmea = std::make_unique<CNmea>(type->baud, 8, 1.0f, 0);
-        transfer = std::make_unique<MagellanTransferPort>(*nmea);
-        engine = std::make_unique<MagellanWriteRoute>(points, number, type->limits.routeWaypoints);
-        port = std::move(nmea);
-    } else {
-        auto garmin = std::make_unique<CGarmin>(type->baud, 8, 1.0f);
-        transfer = std::make_unique<Gps100TransferPort>(*garmin, Gps100TransferPort::Mode::Answers);
-        engine = std::make_unique<Gps100WriteRoute>(points, number, type->limits);
-        port = std::move(garmin);
-    }
+    auto port = MakeOldGpsPort(type, nullptr);
+    auto transfer = MakeOldGpsTransferPort(*port, type, true, nullptr);
+    auto engine = MakeOldGpsUpload(type, points, number);
     if (port->OpenPath(ArgPath(o.port), 2048, 256) != 1) {
         std::fprintf(stderr, "%s\n", port->ErrorMessage().c_str());
         return 1;

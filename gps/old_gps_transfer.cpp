@@ -1,0 +1,75 @@
+#include "gps/old_gps_transfer.h"
+
+#include "gps/garmin100_xfer.h"
+#include "gps/magellan_xfer.h"
+#include "gps/old_gps_ports.h"
+
+OldGpsSetup Gps100StandardSetup() { return {false, 110, 8, 1.0f, {9, 5, "UUUUUU"}}; }
+OldGpsSetup Gps100AviationSetup() { return {false, 110, 8, 1.0f, {9, 5, "AUINVU"}}; }
+OldGpsSetup MagellanSetup() { return {true, 4800, 8, 1.0f, {30, 6, "      "}}; }
+
+bool OldGpsOffers(const OldGpsSetup& setup, GpsExchange exchange) {
+    switch (exchange) {
+        case GpsExchange::ReadRoutes:
+        case GpsExchange::WriteRoute: return true;
+        case GpsExchange::ReadTracks: return setup.magellan;
+        default: return false;
+    }
+}
+
+std::unique_ptr<CSerCom> MakeOldGpsPort(const OldGpsSetup& setup, std::FILE* trace) {
+    if (setup.magellan) return std::make_unique<CNmea>(setup.baudRate, setup.dataBits, setup.stopBits, 0);
+    auto garmin = std::make_unique<CGarmin>(setup.baudRate, setup.dataBits, setup.stopBits);
+    garmin->SetTraceFile(trace);
+    return garmin;
+}
+
+std::unique_ptr<TransferPort> MakeOldGpsTransferPort(CSerCom& port, const OldGpsSetup& setup, bool upload,
+                                                     std::FILE* trace) {
+    if (setup.magellan) return std::make_unique<MagellanTransferPort>(static_cast<CNmea&>(port), trace);
+    return std::make_unique<Gps100TransferPort>(
+        static_cast<CGarmin&>(port), upload ? Gps100TransferPort::Mode::Answers : Gps100TransferPort::Mode::Packets);
+}
+
+std::unique_ptr<TransferEngine> MakeOldGpsEngine(const OldGpsSetup& setup, GpsExchange exchange, GpsReadMode mode,
+                                                 const std::string& wanted, bool beep) {
+    if (!OldGpsOffers(setup, exchange)) return nullptr;
+    if (exchange == GpsExchange::ReadRoutes) {
+        if (setup.magellan) return std::make_unique<MagellanReadRoutes>(mode, wanted);
+        auto engine = std::make_unique<Gps100ReadRoutes>(mode, wanted, setup.limits);
+        engine->SetBeep(beep);
+        return engine;
+    }
+    if (exchange == GpsExchange::ReadTracks) return std::make_unique<MagellanReadTracks>(mode, wanted);
+    return nullptr;
+}
+
+std::unique_ptr<TransferEngine> MakeOldGpsUpload(const OldGpsSetup& setup, std::vector<GpsUploadPoint> points,
+                                                 int routeNumber) {
+    if (setup.magellan)
+        return std::make_unique<MagellanWriteRoute>(std::move(points), routeNumber, setup.limits.routeWaypoints);
+    return std::make_unique<Gps100WriteRoute>(std::move(points), routeNumber, setup.limits);
+}
+
+const std::vector<GpsReceivedRoute>* OldGpsRoutes(const TransferEngine& engine) {
+    if (auto* e = dynamic_cast<const MagellanReadRoutes*>(&engine)) return &e->Routes();
+    if (auto* e = dynamic_cast<const Gps100ReadRoutes*>(&engine)) return &e->Routes();
+    return nullptr;
+}
+
+const std::vector<GpsReceivedTrack>* OldGpsTracks(const TransferEngine& engine) {
+    if (auto* e = dynamic_cast<const MagellanReadTracks*>(&engine)) return &e->Tracks();
+    return nullptr;
+}
+
+int OldGpsAnnounced(const TransferEngine& engine) {
+    if (auto* e = dynamic_cast<const Gps100ReadRoutes*>(&engine)) return e->Announced();
+    return 0;
+}
+
+int OldGpsReceived(const TransferEngine& engine) {
+    if (auto* e = dynamic_cast<const Gps100ReadRoutes*>(&engine)) return e->Received();
+    if (auto* e = dynamic_cast<const MagellanReadRoutes*>(&engine)) return e->Received();
+    if (auto* e = dynamic_cast<const MagellanReadTracks*>(&engine)) return static_cast<int>(e->Received());
+    return 0;
+}
