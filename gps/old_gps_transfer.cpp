@@ -1,8 +1,26 @@
 #include "gps/old_gps_transfer.h"
 
 #include "gps/garmin100_xfer.h"
+#include "gps/gps_types.h"
 #include "gps/magellan_xfer.h"
 #include "gps/old_gps_ports.h"
+
+OldGpsSetup OldGpsSetupFor(const CGps& type) {
+    OldGpsSetup s;
+    s.magellan = type.m_nProtocol == GPS_PROTOCOL_MAGELLAN;
+    s.baudRate = static_cast<uint32_t>(type.m_nBaud > 0 ? type.m_nBaud : (s.magellan ? 4800 : 110));
+    s.dataBits = static_cast<uint8_t>(type.m_nDataBits > 0 ? type.m_nDataBits : 8);
+    s.stopBits = type.m_nStopBits10 * 0.1f;
+    s.limits.routeWaypoints = type.m_nRouteWaypoints;
+    s.limits.nameLength = type.m_nNameLength;
+    s.limits.categories.clear();
+    for (uint8_t c : type.m_categories) s.limits.categories += c == 0xFF || c == 0 ? ' ' : static_cast<char>(c);
+    return s;
+}
+
+bool IsOldGpsType(const CGps& type) {
+    return type.m_nProtocol == GPS_PROTOCOL_GPS100 || type.m_nProtocol == GPS_PROTOCOL_MAGELLAN;
+}
 
 OldGpsSetup Gps100StandardSetup() { return {false, 110, 8, 1.0f, {9, 5, "UUUUUU"}}; }
 OldGpsSetup Gps100AviationSetup() { return {false, 110, 8, 1.0f, {9, 5, "AUINVU"}}; }

@@ -25,6 +25,12 @@ struct OldGpsSetup {
     GpsTypeLimits limits;
 };
 
+class CGps;
+
+// The setup of a receiver type of protocol 1 (GPS 100) or 4 (Magellan).
+OldGpsSetup OldGpsSetupFor(const CGps& type);
+// True for the types these protocols serve.
+bool IsOldGpsType(const CGps& type);
 // The type table's GPS 100 standard, GPS 100 aviation and Magellan rows.
 OldGpsSetup Gps100StandardSetup();
 OldGpsSetup Gps100AviationSetup();

@@ -145,8 +145,35 @@ public:
     virtual Received Receive(GpsPacket& packet, int timeoutMs, std::string& error) = 0;
 };
 
-// Runs `engine` on `port` to its end. Status, trace and beep actions go to
-// `onAction` (may be empty). Returns the engine's success; a failed port
-// ends the transfer with the port's message.
+// Drives an engine on a port without blocking for long: the dialogs call
+// Poll from a short timer, RunTransfer calls it in a loop. Each packet is
+// handed to the engine as soon as the port has it; the engine's time-out
+// is measured from its last call.
+class TransferDriver {
+public:
+    // Status, trace and beep actions, and the end, go to `onAction`.
+    TransferDriver(TransferEngine& engine, TransferPort& port, std::function<void(const TransferAction&)> onAction);
+    void Start();
+    // Takes the packets the port has within `waitMs` (0: only those already
+    // there) and calls the engine's time-out when its wait has passed.
+    // True once the transfer has ended.
+    bool Poll(int waitMs);
+    bool Done() const { return done_; }
+    bool Succeeded() const { return succeeded_; }
+    const std::string& Message() const { return message_; }
+
+private:
+    void Perform(const TransferActions& actions);
+    void Fail(const std::string& error);
+    TransferEngine& engine_;
+    TransferPort& port_;
+    std::function<void(const TransferAction&)> onAction_;
+    int64_t deadline_ = 0;
+    bool done_ = false, succeeded_ = false;
+    std::string message_;
+};
+
+// Runs `engine` on `port` to its end (see TransferDriver). Returns the
+// engine's success; a failed port ends the transfer with the port's message.
 bool RunTransfer(TransferEngine& engine, TransferPort& port,
                  const std::function<void(const TransferAction&)>& onAction);

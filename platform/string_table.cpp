@@ -38,6 +38,14 @@ constexpr StringEntry kStrings[] = {
     {1062, "VX SEG 1.00  "},
     // Track file (continued).
     {1072, "TestGPS"},
+    // The receiver type table: name; type; routes; route waypoints; name
+    // length; track; protocol; baud; data bits; stop bits x 10; categories.
+    {1210, "GPS 100 STD ; 0; 10;  9;  5;  0; 1;  110;  8;  10;U;U;U;U;U;U"},
+    {1211, "GPS 100 AVD ; 1; 10;  9;  5;  0; 1;  110;  8;  10;A;U;I;N;V;U"},
+    {1212, "Garmin Portable, z.B.: GPS 55, 90 III Pilot, 296; 2; 49; 49;  6; 32; 2; 9600;  8;  10; ; ; ; ; ; "},
+    {1213, "Garmin Einbau, z.B.: GPS 150  ; 3; 19; 30;  6; 32; 3; 9600;  8;  10; ; ; ; ; ; "},
+    {1214, "Magellan 315,320; 4; 19; 30;  6; 32; 4; 4800;  8;  10; ; ; ; ; ; "},
+    {1215, "NMEA 0183   ; 5;  9;  9;  4;  0; 2; 9600;  8;  10; ; ; ; ; ; "},
     {1235, "<Route name=\"%s\">\r\n"},
     {1236, "</Route>\r\n"},
     {1237, "\t<RoutePoint id=\"%d\">\r\n"},

@@ -41,9 +41,20 @@ int CmdUpdate(const Args& args);
 int CmdNmea(const Args& args);
 // Garmin receivers (cmd_gps.cpp).
 int CmdGpsInfo(const Args& args);
-// Magellan and GPS 100 transfers (cmd_oldgps.cpp).
+// GPS transfers (cmd_gps_transfer.cpp).
 int CmdGpsRead(const Args& args);
 int CmdGpsWrite(const Args& args);
+// The same transfers with a Magellan or a GPS 100 (cmd_oldgps.cpp): the
+// received routes or tracks are stored in `dir` (with its trailing "/").
+class CGps;
+class CliSession;
+class CWayDoc;
+int OldGpsRead(const CGps& type, const std::string& what, const std::string& port, const std::string& name,
+               bool last, const std::string& dir, CliSession& session);
+// `route` is the user's route, `names` the transfer names of its points
+// (one each, as prepared for the receiver type), `number` the route number.
+int OldGpsWrite(const CGps& type, const CWayDoc& route, const std::vector<std::string>& names,
+                const std::vector<int>& types, int number, const std::string& port);
 // Airspaces (cmd_airspace.cpp).
 int CmdAirspaces(const Args& args);
 int CmdAirspace(const Args& args);

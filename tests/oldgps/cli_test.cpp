@@ -61,7 +61,7 @@ TEST(OldGpsCli, ReadStoresUnderTheNextFreeNameAndNothingOnFailure) {
             capture(cli + " --dir " + dir.path() + " gps-read routes --type magellan --port " + pty.SlavePath(), status);
         sim.Stop();
         EXPECT_EQ(status, 0) << out;
-        EXPECT_NE(out.find("Route 01: 2 Wegpunkte -> " + dir.file("Route02.way")), std::string::npos) << out;
+        EXPECT_NE(out.find("Route »01« (2 Punkte): " + dir.file("Route02.way")), std::string::npos) << out;
     }
     EXPECT_EQ(readFileBytes(dir.file("Route01.way")), (std::vector<unsigned char> {'k', 'e', 'e', 'p'}));
     {
@@ -92,13 +92,13 @@ TEST(OldGpsCli, WriteSendsTheRouteAndLeavesTheFile) {
     sim.Start(pty.Master());
     int status = -1;
     const std::string out = capture(
-        cli + " --dir " + dir.path() + " gps-write " + way + " --type gps100-avd --name 4 --port " + pty.SlavePath(),
+        cli + " --dir " + dir.path() + " gps-write " + way + " --type gps100-avd --port " + pty.SlavePath(),
         status);
     sim.Stop();
     EXPECT_EQ(status, 0) << out;
-    EXPECT_NE(out.find("Route 4 gesendet"), std::string::npos) << out;
+    EXPECT_NE(out.find("Route 0 gesendet"), std::string::npos) << out;
     ASSERT_TRUE(sim.HasRoute());
-    EXPECT_EQ(sim.UploadedRouteNumber(), 4);
+    EXPECT_EQ(sim.UploadedRouteNumber(), 0);  // no route number in the settings
     const auto points = sim.UploadedRoutePoints();
     ASSERT_EQ(points.size(), 4u);
     // Airports and the NDB go by identifier and country with their category.

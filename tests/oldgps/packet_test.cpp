@@ -7,7 +7,9 @@
 #include <cmath>
 
 #include "gps/garmin100.h"
+#include "gps/gps_types.h"
 #include "gps/magellan.h"
+#include "gps/old_gps_transfer.h"
 
 namespace {
 
@@ -191,4 +193,36 @@ TEST(MagellanSentences, WaypointAndTrackReadersTakeWhatIsThere) {
     EXPECT_EQ(sum, 0x2A);
     ASSERT_TRUE(MgnEventFromContent("PMGNCSM,42Z", e));
     EXPECT_FALSE(ReadMgnChecksum(e, sum));
+}
+
+TEST(OldGpsTypes, OfferOnlyTheExchangesTheirProtocolHas) {
+    for (const auto& setup : {Gps100StandardSetup(), Gps100AviationSetup(), MagellanSetup()}) {
+        EXPECT_TRUE(OldGpsOffers(setup, GpsExchange::ReadRoutes));
+        EXPECT_TRUE(OldGpsOffers(setup, GpsExchange::WriteRoute));
+        EXPECT_EQ(OldGpsOffers(setup, GpsExchange::ReadTracks), setup.magellan);
+        EXPECT_FALSE(OldGpsOffers(setup, GpsExchange::ReadWaypoints));
+        EXPECT_FALSE(OldGpsOffers(setup, GpsExchange::WriteWaypoints));
+        EXPECT_EQ(MakeOldGpsEngine(setup, GpsExchange::ReadTracks, GpsReadMode::All, "", false) != nullptr,
+                  setup.magellan);
+    }
+}
+
+TEST(OldGpsTypes, SetupsFollowTheTypeTable) {
+    const auto table = BuildGpsTypeTable();
+    ASSERT_EQ(table.size(), 6u);
+    const std::pair<size_t, OldGpsSetup> rows[] = {
+        {0, Gps100StandardSetup()}, {1, Gps100AviationSetup()}, {4, MagellanSetup()}};
+    for (const auto& [row, want] : rows) {
+        ASSERT_TRUE(IsOldGpsType(table[row]));
+        const OldGpsSetup got = OldGpsSetupFor(table[row]);
+        EXPECT_EQ(got.magellan, want.magellan) << row;
+        EXPECT_EQ(got.baudRate, want.baudRate) << row;
+        EXPECT_EQ(got.dataBits, want.dataBits) << row;
+        EXPECT_FLOAT_EQ(got.stopBits, want.stopBits) << row;
+        EXPECT_EQ(got.limits.routeWaypoints, want.limits.routeWaypoints) << row;
+        EXPECT_EQ(got.limits.nameLength, want.limits.nameLength) << row;
+        EXPECT_EQ(got.limits.categories, want.limits.categories) << row;
+    }
+    EXPECT_FALSE(IsOldGpsType(table[2]));
+    EXPECT_FALSE(IsOldGpsType(table[5]));
 }
