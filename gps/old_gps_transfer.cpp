@@ -91,3 +91,46 @@ int OldGpsReceived(const TransferEngine& engine) {
     if (auto* e = dynamic_cast<const MagellanReadTracks*>(&engine)) return static_cast<int>(e->Received());
     return 0;
 }
+
+std::vector<GarminReceivedRoute> OldGpsReceivedRoutes(const TransferEngine& engine) {
+    std::vector<GarminReceivedRoute> out;
+    if (const auto* routes = OldGpsRoutes(engine))
+        for (const auto& r : *routes) out.push_back({r.number, r.name, r.points});
+    return out;
+}
+
+std::vector<GarminReceivedTrack> OldGpsReceivedTracks(const TransferEngine& engine) {
+    std::vector<GarminReceivedTrack> out;
+    const auto* tracks = OldGpsTracks(engine);
+    if (!tracks) return out;
+    for (const auto& t : *tracks) {
+        GarminReceivedTrack g;
+        g.number = t.number;
+        g.name = t.name;
+        uint32_t day = 0;
+        std::optional<int32_t> previous;
+        for (const auto& p : t.points) {
+            GarminTrackPoint q;
+            q.lat = p.lat;
+            q.lon = p.lon;
+            if (p.altitudeFt) q.altitudeFt = *p.altitudeFt;
+            if (p.secondsOfDay) {
+                if (previous && *p.secondsOfDay < *previous) day += 86400;
+                previous = p.secondsOfDay;
+                q.garminTime = day + static_cast<uint32_t>(*p.secondsOfDay);
+            }
+            q.newSegment = p.newSegment;
+            g.points.push_back(q);
+        }
+        out.push_back(std::move(g));
+    }
+    return out;
+}
+
+GpsReadMode OldGpsReadMode(GarminReadMode mode) {
+    switch (mode) {
+        case GarminReadMode::Last: return GpsReadMode::Last;
+        case GarminReadMode::Named: return GpsReadMode::Named;
+        default: return GpsReadMode::All;
+    }
+}

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "gps/garmin_transfer.h"
 #include "gps/received_data.h"
 #include "gps/ser_com.h"
 #include "gps/transfer_engine.h"
@@ -59,3 +60,11 @@ const std::vector<GpsReceivedTrack>* OldGpsTracks(const TransferEngine& engine);
 // Records announced and received (the GPS 100 announces a count; 0 otherwise).
 int OldGpsAnnounced(const TransferEngine& engine);
 int OldGpsReceived(const TransferEngine& engine);
+
+// What a reading engine received, in the form the Garmin transfers hand to
+// storing: routes as they are; track points with their time of day as a
+// time on one day (a time that goes back has passed midnight).
+std::vector<GarminReceivedRoute> OldGpsReceivedRoutes(const TransferEngine& engine);
+std::vector<GarminReceivedTrack> OldGpsReceivedTracks(const TransferEngine& engine);
+// The read mode of the Garmin transfers as these engines take it.
+GpsReadMode OldGpsReadMode(GarminReadMode mode);

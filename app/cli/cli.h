@@ -51,10 +51,9 @@ class CliSession;
 class CWayDoc;
 int OldGpsRead(const CGps& type, const std::string& what, const std::string& port, const std::string& name,
                bool last, const std::string& dir, CliSession& session);
-// `route` is the user's route, `names` the transfer names of its points
-// (one each, as prepared for the receiver type), `number` the route number.
-int OldGpsWrite(const CGps& type, const CWayDoc& route, const std::vector<std::string>& names,
-                const std::vector<int>& types, int number, const std::string& port);
+// `upload` is `route` as prepared for the receiver type.
+struct GarminRouteUpload;
+int OldGpsWrite(const CGps& type, const CWayDoc& route, const GarminRouteUpload& upload, const std::string& port);
 // Airspaces (cmd_airspace.cpp).
 int CmdAirspaces(const Args& args);
 int CmdAirspace(const Args& args);

@@ -299,13 +299,7 @@ int CmdGpsWrite(const Args& args) {
                          type->m_strName.c_str());
             return 1;
         }
-        std::vector<std::string> names;
-        std::vector<int> types;
-        for (const auto& p : upload.points) {
-            names.push_back(p.ident);
-            types.push_back(p.type);
-        }
-        return OldGpsWrite(*type, route, names, types, upload.number, a.port);
+        return OldGpsWrite(*type, route, upload, a.port);
     }
     GarminWriteRoute engine(linkKind(*type, a.usb), upload);
     if (!run(engine, *type, a)) {

@@ -8,14 +8,12 @@
 
 #include "app/cli/cli.h"
 #include "app/cli/cli_session.h"
-#include "core/units.h"
 #include "gps/gps_types.h"
 #include "gps/old_gps_transfer.h"
+#include "gpsxfer/old_gps_upload.h"
 #include "gpsxfer/received_store.h"
 #include "platform/numtext.h"
-#include "platform/rounding.h"
 #include "platform/string_table.h"
-#include "route/way_doc.h"
 #include "shell/init_doc.h"
 
 namespace {
@@ -39,40 +37,6 @@ bool run(TransferEngine& engine, const OldGpsSetup& setup, bool upload, const st
     return ok;
 }
 
-std::vector<GarminReceivedRoute> asGarmin(const std::vector<GpsReceivedRoute>& routes) {
-    std::vector<GarminReceivedRoute> out;
-    for (const auto& r : routes) out.push_back({r.number, r.name, r.points});
-    return out;
-}
-
-// Track points with their time of day as a time on one day: a time that
-// goes back passes midnight.
-std::vector<GarminReceivedTrack> asGarmin(const std::vector<GpsReceivedTrack>& tracks) {
-    std::vector<GarminReceivedTrack> out;
-    for (const auto& t : tracks) {
-        GarminReceivedTrack g;
-        g.number = t.number;
-        g.name = t.name;
-        uint32_t day = 0;
-        std::optional<int32_t> previous;
-        for (const auto& p : t.points) {
-            GarminTrackPoint q;
-            q.lat = p.lat;
-            q.lon = p.lon;
-            if (p.altitudeFt) q.altitudeFt = *p.altitudeFt;
-            if (p.secondsOfDay) {
-                if (previous && *p.secondsOfDay < *previous) day += 86400;
-                previous = p.secondsOfDay;
-                q.garminTime = day + static_cast<uint32_t>(*p.secondsOfDay);
-            }
-            q.newSegment = p.newSegment;
-            g.points.push_back(q);
-        }
-        out.push_back(std::move(g));
-    }
-    return out;
-}
-
 }  // namespace
 
 int OldGpsRead(const CGps& type, const std::string& what, const std::string& port, const std::string& name,
@@ -93,14 +57,14 @@ int OldGpsRead(const CGps& type, const std::string& what, const std::string& por
     std::vector<std::string> written;
     std::string error;
     bool ok = true;
-    if (const auto* routes = OldGpsRoutes(*engine)) {
-        const auto received = asGarmin(*routes);
+    if (OldGpsRoutes(*engine)) {
+        const auto received = OldGpsReceivedRoutes(*engine);
         ok = StoreReceivedRoutes(received, dir, session.Settings().Units().m_nAltitude, written, error);
         for (size_t i = 0; i < written.size(); ++i)
             std::printf("Route »%s« (%d Punkte): %s\n", received[i].name.c_str(),
                         static_cast<int>(received[i].points.size()), written[i].c_str());
-    } else if (const auto* tracks = OldGpsTracks(*engine)) {
-        const auto received = asGarmin(*tracks);
+    } else if (OldGpsTracks(*engine)) {
+        const auto received = OldGpsReceivedTracks(*engine);
         ok = StoreReceivedTracks(received, dir, written, error);
         for (size_t i = 0; i < written.size(); ++i)
             std::printf("Aufzeichnung »%s« (%d Punkte): %s\n", received[i].name.c_str(),
@@ -110,24 +74,9 @@ int OldGpsRead(const CGps& type, const std::string& what, const std::string& por
     return ok ? 0 : 1;
 }
 
-int OldGpsWrite(const CGps& type, const CWayDoc& route, const std::vector<std::string>& names,
-                const std::vector<int>& types, int number, const std::string& port) {
+int OldGpsWrite(const CGps& type, const CWayDoc& route, const GarminRouteUpload& upload, const std::string& port) {
     const OldGpsSetup setup = OldGpsSetupFor(type);
-    std::vector<GpsUploadPoint> points;
-    for (int i = 0; i < route.GetCount() && static_cast<size_t>(i) < names.size(); ++i) {
-        const CWayPoint wp = route.GetWayPoint(i);
-        GpsUploadPoint p;
-        p.name = names[static_cast<size_t>(i)];
-        p.type = types[static_cast<size_t>(i)];
-        p.ident = p.type == WP_USER ? std::string() : wp.GetIdent();
-        p.country = wp.GetCountry();
-        p.lat = wp.m_dLat;
-        p.lon = wp.m_dLon;
-        if (const auto e = wp.GetElevation())
-            p.altitudeFt = static_cast<int32_t>(floorHalf(ConvertLength(*e, wp.GetElevationUnit(), DIM_FEET)));
-        points.push_back(p);
-    }
-    auto engine = MakeOldGpsUpload(setup, points, number);
+    auto engine = MakeOldGpsUpload(setup, OldGpsUploadPoints(route, upload), upload.number);
     if (!run(*engine, setup, true, port)) return 1;
     std::printf("%s\n", engine->Message().c_str());
     return 0;

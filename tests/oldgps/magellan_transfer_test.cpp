@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "gps/magellan_xfer.h"
 #include "gps/old_gps_ports.h"
@@ -253,4 +255,30 @@ TEST(MagellanTransfer, StopsWithItsMessage) {
         EXPECT_EQ(engine.Message(), "Das GPS antwortet nicht!");
         EXPECT_EQ(b.sim.Commands().size(), 0u);
     }
+}
+
+TEST(MagellanTransfer, StepsInShortSlicesAsAWindowTimerDrivesIt) {
+    // The dialogs hand the engine what has arrived on each short tick; the
+    // exchange goes on between ticks instead of holding the window.
+    PtyPair pty;
+    MagellanSimulator sim;
+    sim.routes = {makeRoute("01", 20)};
+    CNmea nmea(4800, 8, 1.0f, 0);
+    ASSERT_EQ(nmea.OpenPath(pty.SlavePath(), 4096, 4096), 1) << nmea.ErrorMessage();
+    MagellanReadRoutes engine(GpsReadMode::All, "");
+    MagellanTransferPort port(nmea);
+    TransferDriver driver(engine, port, nullptr);
+    driver.Start();
+    // Nothing there yet: a tick returns at once.
+    EXPECT_FALSE(driver.Poll(0));
+    sim.Start(pty.Master());
+    int ticks = 0;
+    while (!driver.Poll(0) && ticks < 100000) {
+        ++ticks;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    sim.Stop();
+    ASSERT_TRUE(driver.Succeeded()) << driver.Message();
+    ASSERT_EQ(engine.Routes().size(), 1u);
+    expectRoute(engine.Routes()[0], sim.routes[0]);
 }
