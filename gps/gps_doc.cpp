@@ -6,11 +6,17 @@
 #include "platform/encoding.h"
 #include "platform/numtext.h"
 
-CGpsDoc::CGpsDoc() {
+CGpsDoc::CGpsDoc() : m_types(BuildGpsTypeTable()) {
     std::memset(m_szLastRoute, 0, sizeof m_szLastRoute);
     std::memset(m_szSecond, 0, sizeof m_szSecond);
     std::memset(m_szLastTrack, 0, sizeof m_szLastTrack);
     SetText(m_szLastTrack, "0");
+}
+
+const CGps* CGpsDoc::ChosenType() const {
+    const int index = m_nReceiverType - 1;
+    if (index < 0 || index >= static_cast<int>(m_types.size())) return nullptr;
+    return &m_types[static_cast<size_t>(index)];
 }
 
 std::string CGpsDoc::Text(const uint8_t (&field)[32]) {

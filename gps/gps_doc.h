@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "gps/gps_types.h"
 #include "platform/document.h"
 
 class CArchive;
@@ -23,6 +25,11 @@ public:
     std::string GetLastTrack() const { return Text(m_szLastTrack); }
     void SetLastTrack(const std::string& s) { SetText(m_szLastTrack, s); }
 
+    // The receiver types (strings 1210 to 1215), built at construction.
+    const std::vector<CGps>& Types() const { return m_types; }
+    // The chosen type; null for "Kein GPS" or a position outside the table.
+    const CGps* ChosenType() const;
+
     // Storing, and loading a file of version 33 or above: the 102 bytes from
     // the receiver type to the last track. Older files hold 10 bytes: type,
     // port and three numbers that become the three texts.
@@ -35,4 +42,5 @@ private:
     uint8_t m_szLastRoute[32];
     uint8_t m_szSecond[32];
     uint8_t m_szLastTrack[32];
+    std::vector<CGps> m_types;
 };

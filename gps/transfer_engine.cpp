@@ -56,7 +56,9 @@ bool TransferDriver::Poll(int waitMs) {
         }
         const int64_t wait = std::min(deadline_, until) - now;
         GpsPacket packet;
-        const auto got = port_.Receive(packet, wait > 0 ? static_cast<int>(wait) : 0, error);
+        // At least a moment, so that a poll without waiting still takes
+        // the bytes already there.
+        const auto got = port_.Receive(packet, wait > 1 ? static_cast<int>(wait) : 1, error);
         if (got == TransferPort::Received::Failed) {
             Fail(error);
             break;

@@ -33,6 +33,7 @@
 #include "shell/app_globals.h"
 #include "gps/ui/serial_port_dialog.h"
 #include "shell/ui/color_commands.h"
+#include "shell/ui/gps_commands.h"
 
 namespace {
 
@@ -125,4 +126,6 @@ void RegisterAllCommands(CMainFrame& frame, CDocumentSet& documents) {
 
     // GPS: the devices behind COM1 to COM8.
     theCommands().Register(kGpsPorts, [&frame] { CSerialPortDialog::Edit(frame.Profile(), thePrompt(), &frame); });
+    // GPS: the receiver, and the transfers of routes, tracks and waypoints.
+    RegisterGpsCommands(frame, documents, ProgramRoute());
 }

@@ -67,7 +67,6 @@ struct Rig {
         engine.SetTimeouts(400, 1500);
         auto record = [this](const TransferAction& a) {
             if (a.kind != TransferAction::Kind::Trace) shown.push_back(a);
-            if (getenv("GXDEBUG")) fprintf(stderr, "action %d %s\n", static_cast<int>(a.kind), a.text.c_str());
         };
         if (via == Via::Usb) {
             auto bus = sim.MakeUsbBus();

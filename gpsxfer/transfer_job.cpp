@@ -1,0 +1,72 @@
+#include "gpsxfer/transfer_job.h"
+
+#include "platform/numtext.h"
+
+GpsTransferJob::GpsTransferJob(const CGps& type, int port, int usbDevice, const SerialPortMap& map, UsbBus* bus)
+    : type_(type), port_(port), usbDevice_(usbDevice), map_(map), bus_(bus) {}
+
+GpsTransferJob::~GpsTransferJob() { Close(); }
+
+GarminLinkKind GpsTransferJob::LinkKind() const {
+    if (port_ == 9) return GarminLinkKind::Link1Usb;
+    return type_.m_nProtocol == GPS_PROTOCOL_GARMIN_L002 ? GarminLinkKind::Link2Serial : GarminLinkKind::Link1Serial;
+}
+
+bool GpsTransferJob::Open(std::unique_ptr<GarminTransfer> engine, std::string& error) {
+    if (!type_.IsGarmin()) {
+        error = type_.m_nType == GPS_TYPE_NMEA
+                    ? "Ein NMEA-0183-Empfänger sendet nur Positionen; Routen, Aufzeichnungen und Wegpunkte tauscht "
+                      "Navora nur mit Garmin-Geräten aus."
+                    : strFormat("Übertragungen mit dem Empfängertyp »%s« sind in dieser Fassung noch nicht möglich.",
+                                type_.m_strName.c_str());
+        return false;
+    }
+    engine_ = std::move(engine);
+    if (port_ == 9) {
+        if (type_.m_nType != GPS_TYPE_GARMIN_PORTABLE) {
+            error = "Am USB gibt es nur Garmin-Geräte der Art »Garmin Portable«.";
+            return false;
+        }
+        usb_ = std::make_unique<CProtGarminLink1Usb>();
+        usb_->SetUsbBus(bus_);
+        if (!bus_ || usb_->OpenUSB(usbDevice_, 256, 256) != 1) {
+            error = bus_ && !usb_->ErrorMessage().empty() ? usb_->ErrorMessage()
+                                                         : "Es ist kein Garmin-Gerät am USB angeschlossen.";
+            usb_.reset();
+            return false;
+        }
+        transferPort_ = std::make_unique<GarminUsbTransferPort>(*usb_, engine_->UsbLastPid());
+    } else {
+        auto open = [&](auto& link) {
+            link->SetPortMap(map_);
+            if (link->Open(static_cast<int16_t>(port_), 256, 256) == 1) return true;
+            error = link->ErrorMessage().empty() ? strFormat("COM%d lässt sich nicht öffnen.", port_)
+                                                 : link->ErrorMessage();
+            return false;
+        };
+        if (type_.m_nProtocol == GPS_PROTOCOL_GARMIN_L002) {
+            link2_ = std::make_unique<CProtGarminLink2>();
+            if (!open(link2_)) return false;
+            transferPort_ = std::make_unique<GarminLink2TransferPort>(*link2_);
+        } else {
+            link1_ = std::make_unique<CProtGarminLink1>();
+            if (!open(link1_)) return false;
+            transferPort_ = std::make_unique<GarminLink1TransferPort>(*link1_);
+        }
+    }
+    return true;
+}
+
+void GpsTransferJob::Start(std::function<void(const TransferAction&)> onAction) {
+    driver_ = std::make_unique<TransferDriver>(*engine_, *transferPort_, std::move(onAction));
+    driver_->Start();
+}
+
+bool GpsTransferJob::Poll(int waitMs) { return !driver_ || driver_->Poll(waitMs); }
+
+void GpsTransferJob::Close() {
+    if (auto* usbPort = dynamic_cast<GarminUsbTransferPort*>(transferPort_.get())) usbPort->Close();
+    if (usb_) usb_->Close();
+    if (link1_) link1_->Close();
+    if (link2_) link2_->Close();
+}
