@@ -28,11 +28,17 @@ public:
     // exchanges nothing with Garmin transfers, the port is not assigned, is
     // missing or busy.
     bool Open(std::unique_ptr<GarminTransfer> engine, std::string& error);
+    // The same for a Magellan or a GPS 100 (IsOldGpsType): the protocol
+    // object at the type's line settings on COM1-COM8; `upload` when the
+    // engine sends a route.
+    bool OpenOld(std::unique_ptr<TransferEngine> engine, bool upload, std::string& error);
     // Sends the first request; actions go to `onAction`.
     void Start(std::function<void(const TransferAction&)> onAction);
     // Takes what has arrived (see TransferDriver::Poll); true once ended.
     bool Poll(int waitMs);
     GarminTransfer& Engine() { return *engine_; }
+    // The engine of either kind of receiver.
+    TransferEngine& AnyEngine() { return engine_ ? static_cast<TransferEngine&>(*engine_) : *oldEngine_; }
     bool Succeeded() const { return driver_ && driver_->Succeeded(); }
     // Closes the port (also done by the destructor).
     void Close();
@@ -47,5 +53,7 @@ private:
     std::unique_ptr<CProtGarminLink2> link2_;
     std::unique_ptr<TransferPort> transferPort_;
     std::unique_ptr<GarminTransfer> engine_;
+    std::unique_ptr<CSerCom> oldPort_;
+    std::unique_ptr<TransferEngine> oldEngine_;
     std::unique_ptr<TransferDriver> driver_;
 };
