@@ -1,5 +1,6 @@
 #include "gpsxfer/transfer_job.h"
 
+#include "gps/garmin100.h"
 #include "gps/old_gps_transfer.h"
 #include "platform/numtext.h"
 
@@ -79,11 +80,21 @@ bool GpsTransferJob::OpenOld(std::unique_ptr<TransferEngine> engine, bool upload
         oldPort_.reset();
         return false;
     }
+    oldUpload_ = upload;
     transferPort_ = MakeOldGpsTransferPort(*oldPort_, setup, upload, nullptr);
     return true;
 }
 
 void GpsTransferJob::Start(std::function<void(const TransferAction&)> onAction) {
+    if (link1_) link1_->SetTraceFile(trace_);
+    if (link2_) link2_->SetTraceFile(trace_);
+    if (usb_) usb_->SetTraceFile(trace_);
+    if (oldPort_) {
+        // The older receivers' port adapters write the trace themselves.
+        const OldGpsSetup setup = OldGpsSetupFor(type_);
+        if (!setup.magellan) static_cast<CGarmin&>(*oldPort_).SetTraceFile(trace_);
+        transferPort_ = MakeOldGpsTransferPort(*oldPort_, setup, oldUpload_, trace_);
+    }
     driver_ = std::make_unique<TransferDriver>(AnyEngine(), *transferPort_, std::move(onAction));
     driver_->Start();
 }

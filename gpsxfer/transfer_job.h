@@ -4,6 +4,7 @@
 // step engine, and the driver that a dialog's timer polls. Qt-free, so the
 // dialogs stay thin and the whole path is testable without widgets.
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -32,6 +33,9 @@ public:
     // object at the type's line settings on COM1-COM8; `upload` when the
     // engine sends a route.
     bool OpenOld(std::unique_ptr<TransferEngine> engine, bool upload, std::string& error);
+    // The trace file of the exchange (not owned; none by default), handed
+    // to the link once the port is open.
+    void SetTraceFile(std::FILE* trace) { trace_ = trace; }
     // Sends the first request; actions go to `onAction`.
     void Start(std::function<void(const TransferAction&)> onAction);
     // Takes what has arrived (see TransferDriver::Poll); true once ended.
@@ -48,6 +52,7 @@ private:
     int port_, usbDevice_;
     SerialPortMap map_;
     UsbBus* bus_;
+    std::FILE* trace_ = nullptr;
     std::unique_ptr<CProtGarminLink1> link1_;
     std::unique_ptr<CProtGarminLink1Usb> usb_;
     std::unique_ptr<CProtGarminLink2> link2_;
@@ -55,5 +60,6 @@ private:
     std::unique_ptr<GarminTransfer> engine_;
     std::unique_ptr<CSerCom> oldPort_;
     std::unique_ptr<TransferEngine> oldEngine_;
+    bool oldUpload_ = false;
     std::unique_ptr<TransferDriver> driver_;
 };

@@ -22,6 +22,7 @@
 #include "platform/numtext.h"
 #include "platform/paths.h"
 #include "platform/prompt.h"
+#include "platform/string_table.h"
 #include "route/way_doc.h"
 
 namespace {
@@ -102,7 +103,10 @@ CGpsTransferDialog::CGpsTransferDialog(GpsTransferKind kind, GpsTransferContext 
     connect(timer_, &QTimer::timeout, this, &CGpsTransferDialog::Tick);
 }
 
-CGpsTransferDialog::~CGpsTransferDialog() = default;
+CGpsTransferDialog::~CGpsTransferDialog() {
+    job_.reset();
+    if (trace_) std::fclose(trace_);
+}
 
 const CGps* CGpsTransferDialog::Type() const { return context_.settings->ChosenType(); }
 
@@ -167,6 +171,7 @@ void CGpsTransferDialog::Start() {
     job_ = std::make_unique<GpsTransferJob>(*type, context_.settings->m_nPort, context_.settings->m_nUsbDevice,
                                             context_.portMap, context_.usbBus);
     if (IsOldGpsType(*type)) {
+        AskTrace();
         if (!StartOld(*type, mode, name)) return;
         start_->setEnabled(false);
         job_->Start([this](const TransferAction& a) { OnAction(a); });
@@ -200,6 +205,7 @@ void CGpsTransferDialog::Start() {
         break;
     }
     }
+    AskTrace();
     std::string error;
     if (!job_->Open(std::move(engine), error)) {
         job_.reset();
@@ -212,6 +218,19 @@ void CGpsTransferDialog::Start() {
     if (job_ && !finishing_) timer_->start(10);
 }
 
+void CGpsTransferDialog::AskTrace() {
+    // A route whose title begins with "TestGPS" asks for a trace file.
+    const std::string testTitle = LoadStr(1072);
+    if (context_.route && context_.route->GetTitle().rfind(testTitle, 0) == 0 && !trace_) {
+        const char* traceTitle = kind_ == GpsTransferKind::ReadTracks   ? "Reading Track from GPS"
+                                 : kind_ == GpsTransferKind::WriteRoute ? "Writing Route"
+                                                                        : "Reading Route";
+        const std::string path = AskTraceFile(*context_.prompt, traceTitle);
+        if (!path.empty()) trace_ = std::fopen(path.c_str(), "w");
+    }
+    job_->SetTraceFile(trace_);
+}
+
 void CGpsTransferDialog::Tick() {
     if (!job_ || finishing_) return;
     job_->Poll(0);
@@ -222,6 +241,12 @@ void CGpsTransferDialog::OnAction(const TransferAction& a) {
     switch (a.kind) {
     case TransferAction::Kind::Status: status_->setText(qs(a.text)); break;
     case TransferAction::Kind::Beep: context_.prompt->Beep(); break;
+    case TransferAction::Kind::Trace:
+        if (trace_) {
+            std::fputs(a.text.c_str(), trace_);
+            std::fflush(trace_);
+        }
+        break;
     case TransferAction::Kind::Finish:
         // Ended from inside the engine's call: finished after it returns.
         finishing_ = true;
@@ -331,12 +356,13 @@ CGpsChoiceDialog::CGpsChoiceDialog(CGpsDoc& settings, const SerialPortMap& map,
     probe.SetPortMap(map);
     int firstAvailable = 0;
     for (int n = 1; n <= 9; ++n) {
-        auto* b = new QRadioButton(n <= 8 ? QString("COM%1").arg(n) : QString("USB"));
+        QString label = n <= 8 ? QString("COM%1").arg(n) : QString("USB");
+        if (n <= 8 && !map.Path(n).empty()) label += " (" + qs(map.Path(n)) + ")";
+        auto* b = new QRadioButton(label);
         if (n <= 8) {
             const bool exists = probe.PortExists(static_cast<int16_t>(n)) != 0;
             b->setEnabled(exists);
             if (exists && !firstAvailable) firstAvailable = n;
-            if (!map.Path(n).empty()) b->setToolTip(qs(map.Path(n)));
         }
         ports_.push_back(b);
         grid->addWidget(b);

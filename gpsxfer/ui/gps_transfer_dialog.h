@@ -6,6 +6,7 @@
 // timer hands it what has arrived, and the end stores what was received.
 
 #include <QDialog>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,6 +68,9 @@ private:
     // their protocol has, and its start (false when it did not start).
     bool OffersOld(const CGps& type) const;
     bool StartOld(const CGps& type, GarminReadMode mode, const std::string& name);
+    // Asks for a trace file when the route's title asks for one, and hands
+    // it to the job.
+    void AskTrace();
 
     GpsTransferKind kind_;
     GpsTransferContext context_;
@@ -81,6 +85,7 @@ private:
     QPushButton* start_ = nullptr;
     QTimer* timer_ = nullptr;
     bool finishing_ = false;
+    std::FILE* trace_ = nullptr;  // while a route titled "TestGPS..." asks for one
 };
 
 // "Auswahl von GPS und Schnittstelle": receiver type, COM1-COM8 or USB and
