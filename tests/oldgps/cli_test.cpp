@@ -94,6 +94,7 @@ TEST(OldGpsCli, WriteSendsTheRouteAndLeavesTheFile) {
     const std::string out = capture(
         cli + " --dir " + dir.path() + " gps-write " + way + " --type gps100-avd --port " + pty.SlavePath(),
         status);
+    sim.WaitForRoute(5000);
     sim.Stop();
     EXPECT_EQ(status, 0) << out;
     EXPECT_NE(out.find("Route 0 gesendet"), std::string::npos) << out;

@@ -58,6 +58,10 @@ struct Bench {
         sim.Start(pty.Master());
         Gps100TransferPort port(garmin, mode);
         const bool ok = RunTransfer(engine, port, nullptr);
+        // An upload ends with the route packet, which may still be on its way.
+        if (mode == Gps100TransferPort::Mode::Answers && engine.Message() != kGps100WrongAnswer &&
+            engine.Message() != "Das GPS antwortet nicht!")
+            sim.WaitForRoute(5000);
         sim.Stop();
         garmin.Close();
         return ok;

@@ -63,6 +63,7 @@ struct Bench {
         const bool ok = RunTransfer(engine, port, [&](const TransferAction& a) {
             if (a.kind == TransferAction::Kind::Status) statuses.push_back(a.text);
         });
+        if (ok) sim.WaitForCommand("HANDOFF", 5000);  // the last sentence of a transfer
         sim.Stop();
         nmea.Close();
         return ok;

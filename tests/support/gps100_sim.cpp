@@ -30,6 +30,13 @@ bool Gps100Simulator::HasRoute() {
     return haveRoute_;
 }
 
+bool Gps100Simulator::WaitForRoute(int ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!HasRoute() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return HasRoute();
+}
+
 int Gps100Simulator::UploadedRouteNumber() {
     std::lock_guard lock(mutex_);
     return routeNumber_;

@@ -44,6 +44,9 @@ public:
     // What a host uploaded: waypoint packets and the route packet.
     std::vector<std::vector<uint8_t>> UploadedWaypoints();
     bool HasRoute();
+    // Waits up to `ms` for a route to arrive (a host ends its upload with
+    // the route packet, which may still be on the line); HasRoute after.
+    bool WaitForRoute(int ms);
     int UploadedRouteNumber();
     std::vector<std::string> UploadedRoutePoints();  // 8 characters each
     int StartRequests() const { return starts_; }

@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <deque>
@@ -49,6 +50,16 @@ std::vector<MgnRoute> MagellanSimulator::UploadedRoutes() {
 std::vector<std::string> MagellanSimulator::Commands() {
     std::lock_guard lock(mutex_);
     return commands_;
+}
+
+bool MagellanSimulator::WaitForCommand(const std::string& word, int ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        const auto seen = Commands();
+        if (std::find(seen.begin(), seen.end(), word) != seen.end()) return true;
+        if (std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
 }
 
 void MagellanSimulator::SendLine(const std::string& line) {

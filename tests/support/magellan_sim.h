@@ -66,6 +66,9 @@ public:
     std::vector<MgnRoute> UploadedRoutes();
     // Host sentences taken (checksum right, not a reply), and commands seen.
     std::vector<std::string> Commands();
+    // Waits up to `ms` for the host's command `word` (the last sentence of
+    // an exchange may still be on the line).
+    bool WaitForCommand(const std::string& word, int ms);
     int SentencesSent() const { return sent_; }
     int RepliesMissed() const { return missed_; }
 

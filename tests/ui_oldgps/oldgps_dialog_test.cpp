@@ -101,6 +101,7 @@ TEST(OldGpsDialogs, RouteIsSentToTheGps100WithoutChangingIt) {
     dialog.show();
     dialog.Start();
     waitClosed(dialog);
+    sim.WaitForRoute(5000);
     sim.Stop();
     EXPECT_EQ(dialog.result(), QDialog::Accepted) << ::testing::PrintToString(s.prompt.Texts());
     ASSERT_TRUE(sim.HasRoute());
