@@ -19,7 +19,8 @@ bool GpsTransferJob::Open(std::unique_ptr<GarminTransfer> engine, std::string& e
         error = type_.m_nType == GPS_TYPE_NMEA
                     ? "Ein NMEA-0183-Empfänger sendet nur Positionen; Routen, Aufzeichnungen und Wegpunkte tauscht "
                       "Navora nur mit Garmin-Geräten aus."
-                    : strFormat("Übertragungen mit dem Empfängertyp »%s« sind in dieser Fassung noch nicht möglich.",
+                    : strFormat("Der Empfängertyp »%s« spricht kein Garmin-Protokoll; seine Übertragungen "
+                                "laufen über sein eigenes Protokoll.",
                                 type_.m_strName.c_str());
         return false;
     }
