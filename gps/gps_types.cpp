@@ -74,4 +74,7 @@ std::vector<CGps> BuildGpsTypeTable() {
     return out;
 }
 
-bool GpsTypeSupported(const CGps& type) { return type.IsGarmin() || type.m_nType == GPS_TYPE_NMEA; }
+bool GpsTypeSupported(const CGps& type) {
+    return type.IsGarmin() || type.m_nType == GPS_TYPE_NMEA || type.m_nProtocol == GPS_PROTOCOL_GPS100 ||
+           type.m_nProtocol == GPS_PROTOCOL_MAGELLAN;
+}

@@ -53,6 +53,7 @@ public:
 
 // The type table in the order of strings 1210 to 1215.
 std::vector<CGps> BuildGpsTypeTable();
-// Whether this build can exchange data with the type: the Garmin types
-// (and NMEA, which only names a receiver for the moving map).
+// Whether this build can exchange data with the type: the Garmin types,
+// the Magellan and the GPS 100 (and NMEA, which only names a receiver for
+// the moving map).
 bool GpsTypeSupported(const CGps& type);

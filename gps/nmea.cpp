@@ -1,5 +1,7 @@
 #include "gps/nmea.h"
 
+#include <algorithm>
+
 #include "platform/numtext.h"
 #include "platform/string_table.h"
 
@@ -66,6 +68,51 @@ int CNmea::Receive(CNmeaEvent& event, std::FILE* trace) {
         if (++failedReads >= kMaxFailedReads) {
             m_status = NmeaStatus::NoData;
             ShowMessage(LoadStr(1979));
+            return 1;
+        }
+    }
+}
+
+int CNmea::ReceiveWithin(CNmeaEvent& event, int timeoutMs, std::FILE* trace) {
+    CDeadline deadline;
+    deadline.Start(timeoutMs / 1000.0);
+    for (;;) {
+        while (m_chunkPos < m_chunk.size()) {
+            NmeaItem item;
+            m_chunkPos += m_scanner.Scan(m_chunk.data() + m_chunkPos, m_chunk.size() - m_chunkPos, item, event);
+            if (item == NmeaItem::Sentence) {
+                ++m_nSentences;
+                if (trace) {
+                    std::fprintf(trace, "\nNMEA: %s\tData: ", event.Header().c_str());
+                    std::fwrite(event.m_szBody, 1, event.Body().size(), trace);
+                    std::fputs("\r\n", trace);
+                }
+                m_status = NmeaStatus::Ok;
+                return 0;
+            }
+            if (item == NmeaItem::ChecksumError) {
+                ++m_nChecksumErrors;
+                if (trace) std::fprintf(trace, "\nNMEA: %s\tbad checksum", event.Header().c_str());
+                m_status = NmeaStatus::Ok;
+                return 2;
+            }
+            if (item == NmeaItem::Fragment) ++m_nSkipped;
+        }
+        if (m_scanner.BytesWithoutSentence() > kNoSentenceLimit) {
+            m_scanner.Reset();
+            m_status = NmeaStatus::NotNmea;
+            return 1;
+        }
+        if (deadline.Passed()) {
+            m_status = NmeaStatus::NoData;
+            return 1;
+        }
+        m_chunk.resize(4096);
+        m_chunkPos = 0;
+        const long got = ReadSome(m_chunk.data(), m_chunk.size(), std::max(1, deadline.RemainingMs()));
+        m_chunk.resize(got > 0 ? static_cast<size_t>(got) : 0);
+        if (got == Port::kEnded) {
+            m_status = NmeaStatus::Ended;
             return 1;
         }
     }

@@ -35,6 +35,12 @@ public:
     // nonzero otherwise (LastStatus() says why; "no data" and "not NMEA"
     // also show message 1979).
     int Receive(CNmeaEvent& event, std::FILE* trace);
+    // The next sentence within `timeoutMs` (transfers, whose step engines
+    // bound each wait themselves): 0 for a sentence with a correct checksum;
+    // otherwise nonzero, LastStatus() saying why (NoData when the time ran
+    // out). A sentence with a wrong checksum ends the wait with 2 so the
+    // caller can count it. No message is shown.
+    int ReceiveWithin(CNmeaEvent& event, int timeoutMs, std::FILE* trace);
     // Writes the sentence with its checksum and CR LF; 1 when sent.
     int Send(const CNmeaEvent& event, std::FILE* trace);
     // Answers with $PMGNCSM and the received sentence's checksum.

@@ -1,5 +1,7 @@
 #include "gpsxfer/transfer_job.h"
 
+#include "gps/garmin100.h"
+#include "gps/old_gps_transfer.h"
 #include "platform/numtext.h"
 
 GpsTransferJob::GpsTransferJob(const CGps& type, int port, int usbDevice, const SerialPortMap& map, UsbBus* bus)
@@ -17,7 +19,8 @@ bool GpsTransferJob::Open(std::unique_ptr<GarminTransfer> engine, std::string& e
         error = type_.m_nType == GPS_TYPE_NMEA
                     ? "Ein NMEA-0183-Empfänger sendet nur Positionen; Routen, Aufzeichnungen und Wegpunkte tauscht "
                       "Navora nur mit Garmin-Geräten aus."
-                    : strFormat("Übertragungen mit dem Empfängertyp »%s« sind in dieser Fassung noch nicht möglich.",
+                    : strFormat("Der Empfängertyp »%s« spricht kein Garmin-Protokoll; seine Übertragungen "
+                                "laufen über sein eigenes Protokoll.",
                                 type_.m_strName.c_str());
         return false;
     }
@@ -57,11 +60,43 @@ bool GpsTransferJob::Open(std::unique_ptr<GarminTransfer> engine, std::string& e
     return true;
 }
 
+bool GpsTransferJob::OpenOld(std::unique_ptr<TransferEngine> engine, bool upload, std::string& error) {
+    if (!IsOldGpsType(type_) || !engine) {
+        error = strFormat("Diese Übertragung gibt es mit dem Empfängertyp »%s« nicht.", type_.m_strName.c_str());
+        return false;
+    }
+    if (port_ == 9) {
+        error = strFormat("Der Empfängertyp »%s« wird an einer seriellen Schnittstelle (COM1 bis COM8) "
+                          "angeschlossen, nicht am USB.",
+                          type_.m_strName.c_str());
+        return false;
+    }
+    oldEngine_ = std::move(engine);
+    const OldGpsSetup setup = OldGpsSetupFor(type_);
+    oldPort_ = MakeOldGpsPort(setup, nullptr);
+    oldPort_->SetPortMap(map_);
+    if (oldPort_->Open(static_cast<int16_t>(port_), 2048, 256) != 1) {
+        error = oldPort_->ErrorMessage().empty() ? strFormat("COM%d lässt sich nicht öffnen.", port_)
+                                                 : oldPort_->ErrorMessage();
+        oldPort_.reset();
+        return false;
+    }
+    oldUpload_ = upload;
+    transferPort_ = MakeOldGpsTransferPort(*oldPort_, setup, upload, nullptr);
+    return true;
+}
+
 void GpsTransferJob::Start(std::function<void(const TransferAction&)> onAction) {
     if (link1_) link1_->SetTraceFile(trace_);
     if (link2_) link2_->SetTraceFile(trace_);
     if (usb_) usb_->SetTraceFile(trace_);
-    driver_ = std::make_unique<TransferDriver>(*engine_, *transferPort_, std::move(onAction));
+    if (oldPort_) {
+        // The older receivers' port adapters write the trace themselves.
+        const OldGpsSetup setup = OldGpsSetupFor(type_);
+        if (!setup.magellan) static_cast<CGarmin&>(*oldPort_).SetTraceFile(trace_);
+        transferPort_ = MakeOldGpsTransferPort(*oldPort_, setup, oldUpload_, trace_);
+    }
+    driver_ = std::make_unique<TransferDriver>(AnyEngine(), *transferPort_, std::move(onAction));
     driver_->Start();
 }
 
@@ -72,4 +107,5 @@ void GpsTransferJob::Close() {
     if (usb_) usb_->Close();
     if (link1_) link1_->Close();
     if (link2_) link2_->Close();
+    if (oldPort_) oldPort_->Close();
 }

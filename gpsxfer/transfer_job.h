@@ -29,6 +29,10 @@ public:
     // exchanges nothing with Garmin transfers, the port is not assigned, is
     // missing or busy.
     bool Open(std::unique_ptr<GarminTransfer> engine, std::string& error);
+    // The same for a Magellan or a GPS 100 (IsOldGpsType): the protocol
+    // object at the type's line settings on COM1-COM8; `upload` when the
+    // engine sends a route.
+    bool OpenOld(std::unique_ptr<TransferEngine> engine, bool upload, std::string& error);
     // The trace file of the exchange (not owned; none by default), handed
     // to the link once the port is open.
     void SetTraceFile(std::FILE* trace) { trace_ = trace; }
@@ -37,6 +41,8 @@ public:
     // Takes what has arrived (see TransferDriver::Poll); true once ended.
     bool Poll(int waitMs);
     GarminTransfer& Engine() { return *engine_; }
+    // The engine of either kind of receiver.
+    TransferEngine& AnyEngine() { return engine_ ? static_cast<TransferEngine&>(*engine_) : *oldEngine_; }
     bool Succeeded() const { return driver_ && driver_->Succeeded(); }
     // Closes the port (also done by the destructor).
     void Close();
@@ -52,5 +58,8 @@ private:
     std::unique_ptr<CProtGarminLink2> link2_;
     std::unique_ptr<TransferPort> transferPort_;
     std::unique_ptr<GarminTransfer> engine_;
+    std::unique_ptr<CSerCom> oldPort_;
+    std::unique_ptr<TransferEngine> oldEngine_;
+    bool oldUpload_ = false;
     std::unique_ptr<TransferDriver> driver_;
 };

@@ -96,6 +96,8 @@ seed_dir() {  # target -> folder of its seeds
     airspace_seg) for f in demo/Airspaces/*.seg; do cp "$f" "$s/demo-$(basename "$f")"; done ;;
     track_file) cp tests/data/tracks/*.trk "$s"/ ;;
     garmin_packet) cp tests/data/garmin/*.bin "$s"/ ;;
+    magellan_sentence) cp tests/data/magellan/*.txt "$s"/ ;;
+    gps100_packet) cp tests/data/gps100/*.bin "$s"/ ;;
     gpx_import) cp tests/data/tracks/*.gpx "$s"/ ;;
     lev_file) cp demo/VXelev.lev "$s"/ ;;
     ela_file) cp demo/VXelev.ela "$s"/ ;;

@@ -46,6 +46,16 @@ int CmdGpsInfo(const Args& args);
 // GPS transfers (cmd_gps_transfer.cpp).
 int CmdGpsRead(const Args& args);
 int CmdGpsWrite(const Args& args);
+// The same transfers with a Magellan or a GPS 100 (cmd_oldgps.cpp): the
+// received routes or tracks are stored in `dir` (with its trailing "/").
+class CGps;
+class CliSession;
+class CWayDoc;
+int OldGpsRead(const CGps& type, const std::string& what, const std::string& port, const std::string& name,
+               bool last, const std::string& dir, CliSession& session);
+// `upload` is `route` as prepared for the receiver type.
+struct GarminRouteUpload;
+int OldGpsWrite(const CGps& type, const CWayDoc& route, const GarminRouteUpload& upload, const std::string& port);
 // Airspaces (cmd_airspace.cpp).
 int CmdAirspaces(const Args& args);
 int CmdAirspace(const Args& args);

@@ -77,7 +77,7 @@ const CGps* chooseType(const std::string& name, const std::vector<CGps>& table, 
                              "tauscht Navora nur mit Garmin-Geräten aus.\n");
         return nullptr;
     }
-    if (!type.IsGarmin()) {
+    if (!type.IsGarmin() && type.m_nProtocol != GPS_PROTOCOL_GPS100 && type.m_nProtocol != GPS_PROTOCOL_MAGELLAN) {
         std::fprintf(stderr, "Übertragungen mit dem Empfängertyp »%s« sind in dieser Fassung noch nicht möglich.\n",
                      type.m_strName.c_str());
         return nullptr;
@@ -186,6 +186,14 @@ int CmdGpsRead(const Args& args) {
     const std::vector<CGps> table = BuildGpsTypeTable();
     const CGps* type = chooseType(a.type, table, session.Settings().Gps());
     if (!type) return 1;
+    if (!type->IsGarmin()) {
+        if (a.usb || a.what == "waypoints") {
+            std::fprintf(stderr, "Mit dem Empfängertyp »%s« gibt es %s.\n", type->m_strName.c_str(),
+                         a.usb ? "keine Übertragung über USB" : "keinen Austausch von Wegpunkten");
+            return 1;
+        }
+        return OldGpsRead(*type, a.what, a.port, a.name, a.last, dirWithSlash(a.out), session);
+    }
     const GarminLinkKind kind = linkKind(*type, a.usb);
     const GarminReadMode mode = !a.name.empty() ? GarminReadMode::Named
                                 : a.last        ? GarminReadMode::Last
@@ -285,6 +293,14 @@ int CmdGpsWrite(const Args& args) {
         return 1;
     }
     for (const auto& n : notes) std::fprintf(stderr, "%s\n", n.c_str());
+    if (!type->IsGarmin()) {
+        if (a.usb) {
+            std::fprintf(stderr, "Mit dem Empfängertyp »%s« gibt es keine Übertragung über USB.\n",
+                         type->m_strName.c_str());
+            return 1;
+        }
+        return OldGpsWrite(*type, route, upload, a.port);
+    }
     GarminWriteRoute engine(linkKind(*type, a.usb), upload);
     if (!run(engine, *type, a)) {
         std::fprintf(stderr, "%s\n", engine.Message().c_str());

@@ -71,6 +71,8 @@ const char* kHelp =
     "                         Region) aus einem Garmin-GPS lesen; vorhandene Dateien bleiben unberührt\n"
     "  gps-write STRECKE.way --type TYP --port GERÄT [--usb]\n"
     "                         eine Flugstrecke als Route ins Garmin-GPS schreiben\n"
+    "                         Mit TYP magellan (Routen, Aufzeichnungen) oder gps100-std, gps100-avd (Routen)\n"
+    "                         dieselben Übertragungen mit den älteren Geräten, ohne --usb\n"
     "  nmea QUELLE [--baud N] [--seconds S]\n"
     "                         Positionen aus NMEA-0183-Sätzen eines Geräts (/dev/ttyUSB0, Pseudo-Terminal)\n"
     "                         oder einer aufgezeichneten Datei (Vorgabe 4800 Baud; ohne --seconds bis zum Ende\n"

@@ -14,6 +14,8 @@
 #include <QVBoxLayout>
 
 #include "gps/gps_doc.h"
+#include "gps/old_gps_transfer.h"
+#include "gpsxfer/old_gps_upload.h"
 #include "gpsxfer/received_store.h"
 #include "gpsxfer/transfer_job.h"
 #include "locations/loc_doc.h"
@@ -92,7 +94,10 @@ CGpsTransferDialog::CGpsTransferDialog(GpsTransferKind kind, GpsTransferContext 
     layout->addWidget(buttons);
     // Nothing to exchange with this receiver: no start (the NMEA type, or
     // a protocol this version does not speak yet).
-    start_->setEnabled(type && type->IsGarmin());
+    start_->setEnabled(type && (type->IsGarmin() || OffersOld(*type)));
+    // All points as user points is a Garmin record class; the older
+    // receivers have no such choice.
+    if (asUser_ && type && IsOldGpsType(*type)) asUser_->setEnabled(false);
     timer_ = new QTimer(this);
     timer_->setSingleShot(true);
     connect(timer_, &QTimer::timeout, this, &CGpsTransferDialog::Tick);
@@ -104,6 +109,51 @@ CGpsTransferDialog::~CGpsTransferDialog() {
 }
 
 const CGps* CGpsTransferDialog::Type() const { return context_.settings->ChosenType(); }
+
+bool CGpsTransferDialog::OffersOld(const CGps& type) const {
+    if (!IsOldGpsType(type)) return false;
+    const GpsExchange exchange = kind_ == GpsTransferKind::ReadRoutes      ? GpsExchange::ReadRoutes
+                                 : kind_ == GpsTransferKind::ReadTracks    ? GpsExchange::ReadTracks
+                                 : kind_ == GpsTransferKind::WriteRoute    ? GpsExchange::WriteRoute
+                                 : kind_ == GpsTransferKind::ReadWaypoints ? GpsExchange::ReadWaypoints
+                                                                           : GpsExchange::WriteWaypoints;
+    return OldGpsOffers(OldGpsSetupFor(type), exchange);
+}
+
+bool CGpsTransferDialog::StartOld(const CGps& type, GarminReadMode mode, const std::string& name) {
+    Prompt& prompt = *context_.prompt;
+    if (!OffersOld(type)) return false;
+    const OldGpsSetup setup = OldGpsSetupFor(type);
+    std::unique_ptr<TransferEngine> engine;
+    const bool upload = kind_ == GpsTransferKind::WriteRoute;
+    if (upload) {
+        if (!context_.route) return false;
+        GarminRouteUpload prepared;
+        std::vector<std::string> notes;
+        std::string error;
+        const bool ok = PrepareRouteUpload(*context_.route, type, false, name, prepared, notes, error);
+        for (const auto& n : notes) prompt.Message(n, MessageKind::Warning);
+        if (!ok) {
+            prompt.Message(error, MessageKind::Error);
+            job_.reset();
+            reject();
+            return false;
+        }
+        engine = MakeOldGpsUpload(setup, OldGpsUploadPoints(*context_.route, prepared), prepared.number);
+    } else {
+        engine = MakeOldGpsEngine(setup, kind_ == GpsTransferKind::ReadTracks ? GpsExchange::ReadTracks
+                                                                               : GpsExchange::ReadRoutes,
+                                  OldGpsReadMode(mode), name, false);
+    }
+    std::string error;
+    if (!job_->OpenOld(std::move(engine), upload, error)) {
+        job_.reset();
+        prompt.Message(error, MessageKind::Error);
+        if (upload) reject();
+        return false;
+    }
+    return true;
+}
 
 void CGpsTransferDialog::Start() {
     const CGps* type = Type();
@@ -120,6 +170,14 @@ void CGpsTransferDialog::Start() {
                                                         : GarminReadMode::All;
     job_ = std::make_unique<GpsTransferJob>(*type, context_.settings->m_nPort, context_.settings->m_nUsbDevice,
                                             context_.portMap, context_.usbBus);
+    if (IsOldGpsType(*type)) {
+        AskTrace();
+        if (!StartOld(*type, mode, name)) return;
+        start_->setEnabled(false);
+        job_->Start([this](const TransferAction& a) { OnAction(a); });
+        if (job_ && !finishing_) timer_->start(10);
+        return;
+    }
     const GarminLinkKind link = job_->LinkKind();
     std::unique_ptr<GarminTransfer> engine;
     switch (kind_) {
@@ -147,16 +205,7 @@ void CGpsTransferDialog::Start() {
         break;
     }
     }
-    // A route whose title begins with "TestGPS" asks for a trace file.
-    const std::string testTitle = LoadStr(1072);
-    if (context_.route && context_.route->GetTitle().rfind(testTitle, 0) == 0 && !trace_) {
-        const char* traceTitle = kind_ == GpsTransferKind::ReadTracks   ? "Reading Track from GPS"
-                                 : kind_ == GpsTransferKind::WriteRoute ? "Writing Route"
-                                                                        : "Reading Route";
-        const std::string path = AskTraceFile(prompt, traceTitle);
-        if (!path.empty()) trace_ = std::fopen(path.c_str(), "w");
-    }
-    job_->SetTraceFile(trace_);
+    AskTrace();
     std::string error;
     if (!job_->Open(std::move(engine), error)) {
         job_.reset();
@@ -167,6 +216,19 @@ void CGpsTransferDialog::Start() {
     start_->setEnabled(false);
     job_->Start([this](const TransferAction& a) { OnAction(a); });
     if (job_ && !finishing_) timer_->start(10);
+}
+
+void CGpsTransferDialog::AskTrace() {
+    // A route whose title begins with "TestGPS" asks for a trace file.
+    const std::string testTitle = LoadStr(1072);
+    if (context_.route && context_.route->GetTitle().rfind(testTitle, 0) == 0 && !trace_) {
+        const char* traceTitle = kind_ == GpsTransferKind::ReadTracks   ? "Reading Track from GPS"
+                                 : kind_ == GpsTransferKind::WriteRoute ? "Writing Route"
+                                                                        : "Reading Route";
+        const std::string path = AskTraceFile(*context_.prompt, traceTitle);
+        if (!path.empty()) trace_ = std::fopen(path.c_str(), "w");
+    }
+    job_->SetTraceFile(trace_);
 }
 
 void CGpsTransferDialog::Tick() {
@@ -195,6 +257,17 @@ void CGpsTransferDialog::OnAction(const TransferAction& a) {
 }
 
 bool CGpsTransferDialog::Store(std::string& error) {
+    if (const CGps* type = Type(); type && IsOldGpsType(*type)) {
+        TransferEngine& old = job_->AnyEngine();
+        if (OldGpsAnnounced(old) > 0)
+            status_->setText(qs(strFormat("%d von %d Punkten empfangen.", OldGpsReceived(old), OldGpsAnnounced(old))));
+        if (kind_ == GpsTransferKind::ReadRoutes)
+            return StoreReceivedRoutes(OldGpsReceivedRoutes(old), context_.programDir, context_.altitudeUnit, written_,
+                                       error);
+        if (kind_ == GpsTransferKind::ReadTracks)
+            return StoreReceivedTracks(OldGpsReceivedTracks(old), context_.programDir, written_, error);
+        return true;
+    }
     GarminTransfer& engine = job_->Engine();
     switch (kind_) {
     case GpsTransferKind::ReadRoutes: {

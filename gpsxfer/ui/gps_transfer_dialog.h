@@ -26,6 +26,7 @@ class QPushButton;
 class QRadioButton;
 class QTimer;
 struct TransferAction;
+enum class GarminReadMode;
 
 enum class GpsTransferKind { ReadRoutes, ReadTracks, WriteRoute, ReadWaypoints, WriteWaypoints };
 
@@ -63,6 +64,13 @@ private:
     void Finish(bool success, const std::string& message);
     bool Store(std::string& error);
     const CGps* Type() const;
+    // The Magellan and the GPS 100: whether this dialog's exchange is one
+    // their protocol has, and its start (false when it did not start).
+    bool OffersOld(const CGps& type) const;
+    bool StartOld(const CGps& type, GarminReadMode mode, const std::string& name);
+    // Asks for a trace file when the route's title asks for one, and hands
+    // it to the job.
+    void AskTrace();
 
     GpsTransferKind kind_;
     GpsTransferContext context_;

@@ -75,7 +75,7 @@ TEST(GpsTransferJob, RefusesWhatTheTypeOrPortCannotDo) {
         const char* message;
     } cases[] = {
         {GPS_TYPE_NMEA, 1, "sendet nur Positionen"},
-        {GPS_TYPE_MAGELLAN, 1, "noch nicht möglich"},
+        {GPS_TYPE_MAGELLAN, 1, "spricht kein Garmin-Protokoll"},
         {GPS_TYPE_GARMIN_PANEL, 9, "Am USB gibt es nur"},
         {GPS_TYPE_GARMIN_PORTABLE, 9, "kein Garmin-Gerät am USB"},
         {GPS_TYPE_GARMIN_PORTABLE, 4, "COM4"},
