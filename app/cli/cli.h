@@ -64,3 +64,9 @@ int CmdElevImport(const Args& args);
 // Colour tables and images (cmd_maps.cpp).
 int CmdCtb(const Args& args);
 int CmdBmpInfo(const Args& args);
+// The flight plan as an ICAO message and the printing of route views
+// (cmd_flightplan.cpp).
+int CmdFlightPlan(const Args& args);
+int CmdPrint(const Args& args);
+// Registers the route views the print command can print (once).
+void RegisterCliPrintViews();

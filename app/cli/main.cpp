@@ -94,6 +94,13 @@ const char* kHelp =
     "                         Farbtabelle: Kopfzeile \"unit EINHEIT size N points M\", dann je Stützpunkt\n"
     "                         NUMMER ROT GRÜN BLAU; mit --expand alle Einträge (INDEX ROT GRÜN BLAU)\n"
     "  bmp-info DATEI.bmp     Breite, Höhe, Bits je Bildpunkt und Palettengröße eines BMP-Bildes\n"
+    "  flightplan STRECKE.way [--plane NAME] [--date JJMMTT]\n"
+    "                         der ausgefüllte Flugplan als ICAO-Flugplanmeldung (FPL), ein Feld je Zeile;\n"
+    "                         DOF/ vom Flugdatum der Voreinstellungen, wenn --date fehlt\n"
+    "  print STRECKE.way --views N[,N]... --pdf AUSGABE.pdf [--plane NAME]\n"
+    "                         Ansichten der Flugstrecke in dieser Reihenfolge in eine PDF-Datei drucken\n"
+    "                         (1 Kurs + Zeit, 2 Karte, 4 Höhenprofil, 5 Verbrauch, 6 Flugplan, 7 Wegdaten,\n"
+    "                         8 Flugzeug, 9 Ortsliste)\n"
     "  --help                 diese Übersicht\n";
 
 std::string& invocationDir() {
@@ -168,6 +175,9 @@ int main(int argc, char** argv) {
         // Colour tables and images.
         {"ctb", CmdCtb},
         {"bmp-info", CmdBmpInfo},
+        // The flight plan and printing.
+        {"flightplan", CmdFlightPlan},
+        {"print", CmdPrint},
     };
     const auto it = commands.find(command);
     if (it == commands.end()) {

@@ -33,6 +33,8 @@
 #include "shell/app_globals.h"
 #include "gps/ui/serial_port_dialog.h"
 #include "shell/ui/color_commands.h"
+#include "shell/flight_plan_startup.h"
+#include "shell/ui/flight_plan_commands.h"
 
 namespace {
 
@@ -80,6 +82,7 @@ void InstallStartupHooks(AppHooks& hooks) {
     InstallRouteHooks(hooks, ProgramRoute());
     InstallTerrainHooks(hooks);
     InstallColorHooks(hooks);
+    InstallFlightPlanHooks(hooks);
 }
 
 void RegisterViewFactories() {
@@ -90,6 +93,7 @@ void RegisterViewFactories() {
     RegisterCourseView();
     RegisterFuelView();
     RegisterRouteDataViews();
+    RegisterFlightPlanView();
 }
 
 void RegisterAllCommands(CMainFrame& frame, CDocumentSet& documents) {
@@ -108,6 +112,7 @@ void RegisterAllCommands(CMainFrame& frame, CDocumentSet& documents) {
     RegisterAirspaceCommands(frame, documents);
     RegisterTrackCommands(frame, documents, ProgramRoute());
     RegisterTerrainCommands(documents);
+    RegisterFlightPlanCommands(frame, documents);
     RegisterColorCommands(documents, [&frame] {
         TextViewWidget::UpdateAllTextViews();
         frame.UpdateCommandUI();
