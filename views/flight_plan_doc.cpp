@@ -24,8 +24,10 @@ void ioChoice(CArchive& ar, int32_t& value, size_t count) {
 }
 
 void ioFlag(CArchive& ar, int32_t& value) {
+    if (ar.IsStoring()) value = value != 0 ? 1 : 0;
     ar.Io(value);
-    if (ar.IsLoading()) value = value != 0 ? 1 : 0;
+    if (ar.IsLoading() && value != 0 && value != 1)
+        throw ArchiveError(ArchiveError::Cause::BadFormat, "flight plan flag neither 0 nor 1");
 }
 
 }  // namespace
@@ -102,8 +104,13 @@ void CFlightPlanDoc::Serialize(CArchive& ar) {
             throw ArchiveError(ArchiveError::Cause::BadLength, "route entry count");
         ar.CheckCount(count, 7, "route entries");
         m_RouteEntries.clear();
+        std::string previous;
         for (int32_t i = 0; i < count; ++i) {
             const std::string path = ar.ReadString();
+            // Entries are written in the order of their paths, each once.
+            if (path.empty() || (i > 0 && !(previous < path)))
+                throw ArchiveError(ArchiveError::Cause::BadFormat, "route entries out of order");
+            previous = path;
             FlightPlanRouteEntry entry;
             entry.departure = ar.ReadString();
             entry.destination = ar.ReadString();

@@ -104,6 +104,27 @@ TEST_F(FlightPlanTest, FileKeepsEveryItemAndTheRouteEntries) {
     EXPECT_EQ(readFileBytes(dir.file("again.ini")), bytes);
 }
 
+// The file as laid out byte by byte (tests/data/flightplan) reads, and is
+// written back to the same bytes.
+TEST_F(FlightPlanTest, FixtureFileReadsAndWritesBackTheSameBytes) {
+    const std::string fixture = std::string(NAVORA_TEST_DATA) + "/flightplan/FlPlDoc.ini";
+    CFlightPlanDoc read;
+    ASSERT_TRUE(read.OnOpenDocument(fixture));
+    EXPECT_EQ(read.m_Items.ident, "DEABC");
+    EXPECT_EQ(read.m_Items.time, 930);
+    EXPECT_EQ(read.m_Items.route, " EDTK");
+    EXPECT_EQ(read.m_Items.markings, "weiß/rot");
+    EXPECT_EQ(read.m_Items.radioUhf, 1);
+    EXPECT_EQ(read.m_Items.survivalPolar, 1);
+    EXPECT_EQ(read.m_bManual, 1);
+    EXPECT_EQ(read.m_strSignatureFile, "sign.bmp");
+    const FlightPlanRouteEntry* entry = read.FindRouteEntry("/home/pilot/Navora/EDFE-EDTF.way");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->totalEet, 50);
+    ASSERT_TRUE(read.OnSaveDocument(dir.file("copy.ini")));
+    EXPECT_EQ(readFileBytes(dir.file("copy.ini")), readFileBytes(fixture));
+}
+
 // A damaged file is reported, the defaults apply wholly, and the file is
 // kept as ".bak" before anything is saved over it.
 TEST_F(FlightPlanTest, DamagedFileIsReportedAndKept) {
