@@ -275,7 +275,7 @@ int CFlPlView::Body(Canvas& dc, int&, int& y, int, int drawing) {
     for (int i = 0; i < 4; ++i) {
         const int x = 100 + i * 190;
         dc.SetFont(m_LabelFont);
-        PutTextLeft(dc, x, survivalTop + 22, survival[i].first);
+        PutTextLeft(dc, x + kLetterBox + 8, survivalTop - 20, survival[i].first);
         LetterBox(dc, x, survivalTop, survivalLetters[i], survival[i].second);
     }
     Labels(dc, 900, top, kJacketsEn, kJacketsDe);
@@ -287,7 +287,7 @@ int CFlPlView::Body(Canvas& dc, int&, int& y, int, int drawing) {
     for (int i = 0; i < 4; ++i) {
         const int x = 1000 + i * 190;
         dc.SetFont(m_LabelFont);
-        PutTextLeft(dc, x, survivalTop + 22, jackets[i].first);
+        PutTextLeft(dc, x + kLetterBox + 8, survivalTop - 20, jackets[i].first);
         LetterBox(dc, x, survivalTop, jacketLetters[i], jackets[i].second);
     }
     top -= kRowPitch + 20;
@@ -296,12 +296,12 @@ int CFlPlView::Body(Canvas& dc, int&, int& y, int, int drawing) {
     dc.SetFont(m_LabelFont);
     PutTextLeft(dc, 0, top, kDinghies);
     LetterBox(dc, 0, top - kLabelsDepth, "D", it.dinghies > 0);
-    Field(dc, 100, top, 200, kNumberEn, kNumberDe, it.dinghies > 0 ? strFormat("%d", it.dinghies) : std::string());
-    Field(dc, 350, top, 250, kCapacityEn, kCapacityDe,
+    Field(dc, 400, top, 180, kNumberEn, kNumberDe, it.dinghies > 0 ? strFormat("%d", it.dinghies) : std::string());
+    Field(dc, 630, top, 230, kCapacityEn, kCapacityDe,
           it.dinghies > 0 ? strFormat("%d", it.dinghyCapacity) : std::string());
-    Labels(dc, 650, top, kCover, kCover);
-    LetterBox(dc, 650, top - kLabelsDepth, "C", it.dinghyCover != 0);
-    Field(dc, 750, top, W - 750, kColourEn, kColourDe, it.dinghyColour);
+    Labels(dc, 910, top, kCover, kCover);
+    LetterBox(dc, 910, top - kLabelsDepth, "C", it.dinghyCover != 0);
+    Field(dc, 1010, top, W - 1010, kColourEn, kColourDe, it.dinghyColour);
     top -= kRowPitch;
 
     // Markings, remarks, pilot.

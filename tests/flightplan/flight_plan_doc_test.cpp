@@ -115,7 +115,7 @@ TEST_F(FlightPlanTest, FixtureFileReadsAndWritesBackTheSameBytes) {
     EXPECT_EQ(read.m_Items.route, " EDTK");
     EXPECT_EQ(read.m_Items.markings, "weiß/rot");
     EXPECT_EQ(read.m_Items.radioUhf, 1);
-    EXPECT_EQ(read.m_Items.survivalPolar, 1);
+    EXPECT_EQ(read.m_Items.survivalMaritime, 1);
     EXPECT_EQ(read.m_bManual, 1);
     EXPECT_EQ(read.m_strSignatureFile, "sign.bmp");
     const FlightPlanRouteEntry* entry = read.FindRouteEntry("/home/pilot/Navora/EDFE-EDTF.way");
@@ -164,6 +164,7 @@ TEST_F(FlightPlanTest, AutomaticFillFromRouteAircraftAndLoad) {
     route.SetOption(RTE_ALTERNATES, true);
     route.SetAlternate(1, wayPoint("Frankfurt Main", "EDDF", 50.03, 8.57, 500));
     route.SetAlternate(2, wayPoint("Wiese", "", 50.1, 8.8, 500));
+    route.SetModifiedFlag(false);
     std::string arm;
     const FlightPlanItems it = AutomaticItems(FlightPlanItems(), sources(), &arm);
     EXPECT_EQ(arm, "");
@@ -240,6 +241,7 @@ TEST_F(FlightPlanTest, MissingArmKeepsEetAndEndurance) {
 TEST_F(FlightPlanTest, ManualEditSurvivesRestart) {
     fillRoute(route);
     const std::string routePath = dir.file("a.way");
+    route.SetPathName(routePath);
     ASSERT_TRUE(route.OnSaveDocument(routePath));
     FlightPlanItems edited = ShownItems(plan, sources());
     const std::string automaticRoute = edited.route;
@@ -275,10 +277,12 @@ TEST_F(FlightPlanTest, ManualEditSurvivesRestart) {
 // their route.
 TEST_F(FlightPlanTest, EntriesBelongToTheirRoute) {
     fillRoute(route);
+    route.SetPathName(dir.file("a.way"));
     ASSERT_TRUE(route.OnSaveDocument(dir.file("a.way")));
     CWayDoc other;
     other.Append(wayPoint("Aachen", "EDKA", 50.82, 6.18, 3500));
     other.Append(wayPoint("Bonn", "EDKB", 50.77, 7.16, 3500));
+    other.SetPathName(dir.file("b.way"));
     ASSERT_TRUE(other.OnSaveDocument(dir.file("b.way")));
 
     FlightPlanItems edited = ShownItems(plan, sources());

@@ -162,3 +162,48 @@ TEST_F(MessageTest, AutomaticRouteFromTheWaypoints) {
 }
 
 }  // namespace
+
+namespace {
+
+// The demo routes flown with the demo C172P (115 kt, given flight plan
+// data), against messages made by hand: the waypoints of the route files
+// and the total times of their flight logs (64 and 122 minutes, calm wind).
+TEST(DemoMessage, DemoRoutesGiveTheHandMadeMessages) {
+    struct Case {
+        const char* file;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"EDFE-EDTF.way",
+         {"(FPL-DEDMO-VG", "-C172/L", "-SY/C", "-EDFE1030", "-N0115VFR DCT EDTK", "-EDTF0104", "-DOF/260715)"}},
+        {"EDFE-EDDH.way",
+         {"(FPL-DEDMO-VG", "-C172/L", "-SY/C", "-EDFE1030", "-N0115VFR DCT EDFL DCT CEL", "-EDDH0202 EDDW EDDV",
+          "-DOF/260715)"}},
+    };
+    PlaneFileContents contents;
+    ASSERT_EQ(ReadPlaneFile(std::string(NAVORA_SOURCE_DIR) + "/demo/VXplanes.pln", contents), PlaneReadResult::Ok);
+    ASSERT_FALSE(contents.planes.empty());
+    CPlane plane = contents.planes[0];
+    ASSERT_EQ(plane.m_strName, "C172P");
+    plane.m_FlightPlan.m_strIdent = "D-EDMO";
+    plane.m_FlightPlan.m_strType = "C172";
+    plane.m_FlightPlan.m_strEquipment = "SY";
+    plane.m_FlightPlan.m_nTransponder = 4;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ScriptedPrompt prompt;
+        CWayDoc route;
+        route.SetPrompt(prompt);
+        ASSERT_EQ(route.ReadQuietly(std::string(NAVORA_SOURCE_DIR) + "/demo/" + c.file), "");
+        CLoadDoc load;
+        CMetDoc weather;
+        FlightPlanItems items = AutomaticItems(FlightPlanItems(), FlightPlanSources{&route, &plane, &weather, &load});
+        items.time = 1030;
+        const std::vector<std::string> lines = FlightPlanMessage(items, &route, &plane, "260715");
+        ASSERT_EQ(lines.size(), c.expected.size());
+        for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i], c.expected[i]) << "line " << i + 1;
+        expectMessageSyntax(lines);
+    }
+}
+
+}  // namespace

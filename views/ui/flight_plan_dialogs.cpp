@@ -17,10 +17,6 @@ namespace {
 
 constexpr int kStrManualMode = 2694;  // "Die automatische Aktualisierung ... wird ausgeschaltet!"
 
-QString qs(const char* text) {
-    return QString::fromUtf8(text);
-}
-
 template <size_t N>
 QComboBox* choiceList(QWidget* parent, const std::array<const char*, N>& texts) {
     auto* list = new QComboBox(parent);
