@@ -13,10 +13,11 @@ if(NOT rc EQUAL 0 OR NOT EXISTS ${OUT})
 endif()
 execute_process(COMMAND ${PDFTOTEXT} -layout ${OUT} - OUTPUT_VARIABLE pdf)
 string(REPLACE ";" "," pdf "${pdf}")
-string(REPLACE "\f" ";" pages "${pdf}")
+string(ASCII 12 formfeed)
+string(REPLACE "${formfeed}" ";" pages "${pdf}")
 # The page on which each view begins: the form, the flight log, the fuel
 # sheet, the aircraft.
-set(markers "FLIGHT PLAN - FLUGPLAN - PLAN DE VOL" "Kurs" "Masse und Schwerpunkt" "Angaben zum Flugplan")
+set(markers "FLIGHT PLAN - FLUGPLAN - PLAN DE VOL" "RWK" "Masse und Schwerpunkt" "Angaben zum Flugplan")
 set(previous -1)
 foreach(marker IN LISTS markers)
   set(found -1)
