@@ -200,6 +200,8 @@ FlightPlanItems AutomaticItems(const FlightPlanItems& start, const FlightPlanSou
     const CLoadDoc& load = s.load ? *s.load : defaultLoad;
     items.persons = PersonsOnBoard(load);
 
+    // Without an aircraft there is no flight time: nothing of another route stays.
+    if (!s.plane) items.totalEet = 0;
     if (s.plane && count > 0) {
         const MissingArm missing = FindMissingArm(*s.plane, load.GetValues());
         if (missing) {
