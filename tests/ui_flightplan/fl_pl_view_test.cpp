@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QWidget>
 #include <algorithm>
 #include <memory>
@@ -143,6 +145,14 @@ TEST_F(FlPlViewTest, WindowFollowsRouteAndPlan) {
     route.UpdateAllViews();
     QCoreApplication::processEvents();
     EXPECT_EQ(armWarnings(), 2);
+}
+
+// "Flugplan als Text kopieren": the message of the filled plan on the clipboard.
+TEST_F(FlPlViewTest, CopiesTheMessageToTheClipboard) {
+    FlightPlanSources sources{&route, planes.GetCurrentPlane(), &weather, &load};
+    const std::string text = CopyFlightPlanMessage(plan, sources, "260715");
+    EXPECT_EQ(text, "(FPL-DEABC-VG\n-C172/L\n-N/N\n-EDFE0000\n-N0105VFR DCT WLD\n-EDQG0033\n-DOF/260715)\n");
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), text);
 }
 
 }  // namespace
