@@ -33,6 +33,41 @@ QWidget* row(QWidget* parent, std::initializer_list<QWidget*> widgets) {
     return box;
 }
 
+// The help a field of the flight plan dialogs answers with, by its caption.
+const char* fieldHelp(const std::string& caption) {
+    static const std::pair<const char*, const char*> kHelp[] = {
+        {"Lfz.-Kennung:", "Feld 7: das Kennzeichen des Luftfahrzeugs, höchstens 7 Zeichen (D-EABC wird als DEABC übermittelt)."},
+        {"Flugregeln:", "Feld 8: die Flugregeln; Flugregeln mit zwei Buchstaben werden in der Meldung als V übermittelt."},
+        {"Art des Fluges:", "Feld 8: die Art des Fluges, für Privatflüge G (Allgemeine Luftfahrt)."},
+        {"Anzahl:", "Feld 9: die Zahl der Luftfahrzeuge im Verband, 1 bis 99."},
+        {"Muster d. Lfz.:", "Feld 9: das Muster nach ICAO, höchstens 4 Zeichen; ZZZZ, wenn es keines gibt (dann TYP/ in Feld 18)."},
+        {"Wirbelschl. Kat.:", "Feld 9: die Wirbelschleppenkategorie, aus der Höchstabflugmasse bestimmt."},
+        {"Ausrüstung:", "Feld 10: Funk- und Navigationsausrüstung, nach dem Schrägstrich die Transponderausrüstung."},
+        {"Startflugplatz:", "Feld 13: die Kennung des Startflugplatzes, ZZZZ ohne Kennung (dann DEP/ in Feld 18)."},
+        {"Zeit:", "Feld 13: die voraussichtliche Abblockzeit (EOBT) in UTC als HHMM."},
+        {"Geschwindigkeit:", "Feld 15: die Reisegeschwindigkeit, N und vier Ziffern in Knoten oder K und vier Ziffern in km/h."},
+        {"Reiseflughöhe:", "Feld 15: die Reiseflughöhe, VFR, A und drei Ziffern (Hunderte Fuß) oder F und drei Ziffern."},
+        {"Route:", "Feld 15: die Strecke zwischen Start- und Zielflugplatz; in der Meldung steht DCT zwischen den Punkten."},
+        {"Zielflugplatz:", "Feld 16: die Kennung des Zielflugplatzes, ZZZZ ohne Kennung (dann DEST/ in Feld 18)."},
+        {"Vorauss. Gesamtflugdauer:", "Feld 16: die voraussichtliche Gesamtflugdauer als HHMM (135 für 1 Stunde 35 Minuten)."},
+        {"Ausweichflugplätze:", "Feld 16: die Kennungen des ersten und zweiten Ausweichflugplatzes."},
+        {"Andere Angaben:", "Feld 18: weitere Angaben mit ihren Kennungen (z. B. RMK/...), 0 in der Meldung, wenn leer."},
+        {"Höchstflugdauer:", "Feld 19: die Höchstflugdauer als HHMM und die Zahl der Personen an Bord."},
+        {"Notfunkfrequenz:", "Feld 19: die Notfunkausrüstung; nicht vorhandene wird im Formular gestrichen."},
+        {"Rettungsausrüstung:", "Feld 19: die Rettungsausrüstung an Bord; nicht vorhandene wird gestrichen."},
+        {"Schwimmwesten:", "Feld 19: die Ausstattung der Schwimmwesten; nicht vorhandene wird gestrichen."},
+        {"Schlauchboote:", "Feld 19: Zahl, Tragfähigkeit, Abdeckung und Farbe der Schlauchboote."},
+        {"Farbe und Markierung d. Lfz.:", "Feld 19: Farbe und Markierung des Luftfahrzeugs."},
+        {"Bermerkungen:", "Feld 19: Bemerkungen; ohne Bemerkung wird N im Formular gestrichen."},
+        {"Verantwortlicher Lfz.-Führer:", "Feld 19: der Name des verantwortlichen Luftfahrzeugführers."},
+        {"Bemerkungen nicht zu übermitteln:", "Drei Zeilen für Bemerkungen, die nicht übermittelt werden."},
+        {"", "Drei Zeilen für Bemerkungen, die nicht übermittelt werden."},
+    };
+    for (const auto& [key, text] : kHelp)
+        if (caption == key) return text;
+    return "";
+}
+
 }  // namespace
 
 // ---- "Ergänzende Angaben" ---------------------------------------------------------------------
@@ -55,6 +90,7 @@ CFlightPlanExtraDialog::CFlightPlanExtraDialog(FlightPlanItems& items, CFlightPl
         label->setBuddy(field);
         grid->addWidget(label, line, 0);
         grid->addWidget(field, line, 1);
+        SetHelpText(field, qs(fieldHelp(caption)));
         ++line;
     };
     auto check = [this](const char* caption, int32_t& value) {
@@ -123,8 +159,11 @@ CFlightPlanExtraDialog::CFlightPlanExtraDialog(FlightPlanItems& items, CFlightPl
         fileEdit_->setText(QString::fromStdString(chosen));
         asBitmap->setChecked(true);
     });
+    SetHelpText(signatureBox, qs("Die Unterschrift im Formular: als Text oder als eingescanntes Bild (BMP-Datei)."));
     layout->addWidget(signatureBox);
     layout->addWidget(MakeOkCancelButtons());
+    SetHelp(OkButton(), "dialog.ok");
+    SetHelp(CancelButton(), "dialog.cancel");
     ShowFields();
 }
 
@@ -155,9 +194,14 @@ CFlightPlanPrefsDialog::CFlightPlanPrefsDialog(CFlightPlanDoc& plan, QWidget* pa
     backgroundLayout->addWidget(white);
     Radio(manual_, {{automatic, 0}, {manual, 1}});
     Radio(grey_, {{grey, 1}, {white, 0}});
+    SetHelpText(mode, qs("Automatisch füllt das Formular bei jeder Anzeige aus Flugstrecke, Flugzeug und Beladung; "
+                         "Manuell behält Ihre Angaben."));
+    SetHelpText(background, qs("Die Farbe der Felder des gedruckten Formulars."));
     layout->addWidget(mode);
     layout->addWidget(background);
     layout->addWidget(MakeOkCancelButtons());
+    SetHelp(OkButton(), "dialog.ok");
+    SetHelp(CancelButton(), "dialog.cancel");
     ShowFields();
 }
 
@@ -177,6 +221,7 @@ CFlightPlanDialog::CFlightPlanDialog(const FlightPlanItems& items, CFlightPlanDo
         label->setBuddy(field);
         grid->addWidget(label, line, 0);
         grid->addWidget(field, line, 1);
+        SetHelpText(field, qs(fieldHelp(caption)));
         ++line;
     };
     auto edit = [this](std::string& value, int chars, int width) {
@@ -239,6 +284,11 @@ CFlightPlanDialog::CFlightPlanDialog(const FlightPlanItems& items, CFlightPlanDo
         data_ = automatic(data_);
         ShowFields();
     });
+    SetHelpText(extra, qs("Öffnet die ergänzenden Angaben (Feld 19) und die Unterschrift."));
+    SetHelpText(prefs, qs("Wählt automatische oder manuelle Datenerfassung und die Farbe der Felder beim Drucken."));
+    SetHelpText(refresh, qs("Füllt die Felder neu aus Flugstrecke, Flugzeug, Beladung und Flugdurchführungsplan."));
+    SetHelp(OkButton(), "dialog.ok");
+    SetHelp(CancelButton(), "dialog.cancel");
     layout->addWidget(buttons);
     ShowFields();
 }
