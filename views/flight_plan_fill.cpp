@@ -236,6 +236,18 @@ FlightPlanItems ShownItems(const CFlightPlanDoc& doc, const FlightPlanSources& s
 }
 
 void RefreshFlightPlan(CFlightPlanDoc& doc, const FlightPlanSources& sources, std::string* armMessage) {
+    // Entries typed for a route before it had a file follow it to its file:
+    // they are dropped when the route is replaced, so a route that has a
+    // path while they exist has just been saved.
+    if (sources.route && !sources.route->GetPathName().empty()) {
+        const std::string& path = sources.route->GetPathName();
+        if (const FlightPlanRouteEntry* unsaved = doc.FindRouteEntry(std::string());
+            unsaved && !doc.FindRouteEntry(path)) {
+            const FlightPlanRouteEntry entry = *unsaved;
+            doc.EraseRouteEntry(std::string());
+            doc.SetRouteEntry(path, entry);
+        }
+    }
     doc.m_Items = ShownItems(doc, sources, armMessage);
 }
 

@@ -41,6 +41,7 @@ FlightPlanItems AutomaticItems(const FlightPlanItems& start, const FlightPlanSou
 FlightPlanItems ShownItems(const CFlightPlanDoc& doc, const FlightPlanSources& sources,
                            std::string* armMessage = nullptr);
 // Puts the shown items into the document without telling its observers.
+// Entries typed for the route before it had a file move to its path.
 void RefreshFlightPlan(CFlightPlanDoc& doc, const FlightPlanSources& sources, std::string* armMessage = nullptr);
 
 // "OK" in the dialog "Flugplan": `edited` against what the automatic fill

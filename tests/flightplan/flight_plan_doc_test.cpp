@@ -14,6 +14,7 @@
 #include "platform/paths.h"
 #include "platform/scripted_prompt.h"
 #include "route/way_doc.h"
+#include "shell/document_set.h"
 #include "support/plane_fixtures.h"
 #include "support/temp_dir.h"
 #include "views/flight_plan_doc.h"
@@ -299,6 +300,26 @@ TEST_F(FlightPlanTest, EntriesBelongToTheirRoute) {
     EXPECT_EQ(back.route, "WLD DCT EDFM");
     EXPECT_EQ(back.other, "RMK/FOTO");
     EXPECT_EQ(back.destination, "EDFM");
+}
+
+// What was typed for a new route before its first save goes with its file.
+TEST_F(FlightPlanTest, EntriesOfANewRouteFollowItToItsFile) {
+    fillRoute(route);
+    FlightPlanItems edited = ShownItems(plan, sources());
+    edited.destination = "EDFM";
+    StoreEditedItems(plan, sources(), edited);
+    route.SetPathName(dir.file("neu.way"));
+    RefreshFlightPlan(plan, sources());
+    EXPECT_EQ(plan.m_Items.destination, "EDFM");
+    EXPECT_EQ(plan.FindRouteEntry(std::string()), nullptr);
+    ASSERT_NE(plan.FindRouteEntry(dir.file("neu.way")), nullptr);
+    // Replacing a route without a file drops what was typed for it.
+    CDocumentSet set(dir.path());
+    CWayDoc fresh;
+    set.ConnectRoute(fresh);
+    set.FlightPlan().SetRouteEntry(std::string(), {"EDFE", "EDXX", 10});
+    fresh.DeleteContents();
+    EXPECT_EQ(set.FlightPlan().FindRouteEntry(std::string()), nullptr);
 }
 
 TEST_F(FlightPlanTest, RouteChangedFlag) {
