@@ -107,6 +107,7 @@ seed_dir() {  # target -> folder of its seeds
         head -c 1900 demo/elev/Luxembourg.bin; } > "$s/demo-grid" ;;
     bmp_file) cp tests/data/bmp/*.bmp "$s"/ ;;
     ctb_file) cp tests/data/ctb/*.ctb "$s"/ ;;
+    flight_plan_file) cp tests/data/flightplan/*.ini "$s"/ ;;
   esac
   # Inputs that once failed stay seeds (and test fixtures) for good.
   if [ -d "tests/data/fuzz/$t" ]; then

@@ -53,7 +53,9 @@ CDocumentSet::CDocumentSet(const std::string& programDirectory) {
     track_ = std::make_unique<CTrackDoc>();
     track_->SetPrompt(CurrentPrompt());
     track_->SetSaveSignal([this] { return init_->GetSignalOnSave(); });
-    flightPlan_ = std::make_unique<CDocument>();
+    flightPlan_ = std::make_unique<CFlightPlanDoc>();
+    flightPlan_->SetPrompt(CurrentPrompt());
+    flightPlan_->SetSaveSignal([this] { return init_->GetSignalOnSave(); });
     flightPlan_->SetPathName(init_->GetProgramDir() + kFlightPlanFile);
     scanMap_ = std::make_unique<CDocument>();
     scanMap_->SetPathName(init_->GetProgramDir() + LoadStr(1036));
@@ -108,6 +110,11 @@ void CDocumentSet::ConnectRoute(CWayDoc& route) {
     const TerrainSource* terrain = terrain_.get();
     ConnectRouteTransforms(
         route, [planes] { return planes ? planes->GetCurrentPlane() : nullptr; }, [terrain] { return terrain; });
+    // Entries typed for a route that was never saved go with it.
+    CFlightPlanDoc* plan = flightPlan_.get();
+    route.Links().flightPlanToAutomatic = [plan, &route] {
+        if (route.GetPathName().empty()) plan->EraseRouteEntry(std::string());
+    };
 }
 
 void ConnectRouteToSettings(CWayDoc& route, CInitDoc& settings, const CMetDoc* weather, Prompt& prompt) {

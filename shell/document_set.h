@@ -19,6 +19,7 @@
 #include "tracks/track_doc.h"
 #include "terrain/elev_array_doc.h"
 #include "terrain/elev_doc.h"
+#include "views/flight_plan_doc.h"
 #include "views/view_documents.h"
 
 class CWayDoc;
@@ -50,7 +51,7 @@ public:
     CElevColorDoc& ElevColor(int kind) { return kind == 2 ? *flightColor_ : *seaColor_; }
     CMetDoc& Met() { return *met_; }
     CTrackDoc& Track() { return *track_; }
-    CDocument& FlightPlan() { return *flightPlan_; }
+    CFlightPlanDoc& FlightPlan() { return *flightPlan_; }
     CDocument& ScanMap() { return *scanMap_; }
 
     // Makes the settings' font, units, load, computation presets and
@@ -79,7 +80,7 @@ private:
     std::unique_ptr<CElevColorDoc> flightColor_;
     std::unique_ptr<CMetDoc> met_;
     std::unique_ptr<CTrackDoc> track_;
-    std::unique_ptr<CDocument> flightPlan_;
+    std::unique_ptr<CFlightPlanDoc> flightPlan_;
     std::unique_ptr<CDocument> scanMap_;
     bool published_ = false;
 };

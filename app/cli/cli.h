@@ -89,3 +89,9 @@ int CmdProfile(const Args& args);
 // The drawn map of a route and the relief image (cmd_map.cpp).
 int CmdMap(const Args& args);
 int CmdRelief(const Args& args);
+// The flight plan as an ICAO message and the printing of route views
+// (cmd_flightplan.cpp).
+int CmdFlightPlan(const Args& args);
+int CmdPrint(const Args& args);
+// Registers the route views the print command can print (once).
+void RegisterCliPrintViews();

@@ -119,6 +119,13 @@ const char* kHelp =
     "  relief AUSGABE.bmp [--route DATEI.way] [--size BREITExHÖHE]\n"
     "                         das Höhenrelief des Kartenausschnitts (ganze Region oder Flugstrecke)\n"
     "                         als 8-Bit-BMP mit 300 dpi, wie »Höhenrelief speichern...«\n"
+    "  flightplan STRECKE.way [--plane NAME] [--date JJMMTT]\n"
+    "                         der ausgefüllte Flugplan als ICAO-Flugplanmeldung (FPL), ein Feld je Zeile;\n"
+    "                         DOF/ vom Flugdatum der Voreinstellungen, wenn --date fehlt\n"
+    "  print STRECKE.way --views N[,N]... --pdf AUSGABE.pdf [--plane NAME]\n"
+    "                         Ansichten der Flugstrecke in dieser Reihenfolge in eine PDF-Datei drucken\n"
+    "                         (1 Kurs + Zeit, 2 Karte, 4 Höhenprofil, 5 Verbrauch, 6 Flugplan, 7 Wegdaten,\n"
+    "                         8 Flugzeug, 9 Ortsliste)\n"
     "  --help                 diese Übersicht\n";
 
 std::string& invocationDir() {
@@ -201,6 +208,9 @@ int main(int argc, char** argv) {
         // The drawn map.
         {"map", CmdMap},
         {"relief", CmdRelief},
+        // The flight plan and printing.
+        {"flightplan", CmdFlightPlan},
+        {"print", CmdPrint},
     };
     const auto it = commands.find(command);
     if (it == commands.end()) {

@@ -102,6 +102,7 @@ const std::vector<CommandText> kCommands = {
     {32920, "&Wetter...", "Gibt Temperatur, Luftdruck, Pistenzustand und Höhenwinde ein.\nWetter", nullptr, false},
     {32921, "&Anhang...", "Erweitert den Flugdurchführungsplan durch eine Zusammenfassung wichtiger Ergebnisse.\nAnhang", nullptr, false},
     {32922, "&Flugplan...", "Bearbeitet die Angaben des Flugplanformulares.\nFlugplan bearbeiten", nullptr, false},
+    {32927, "Flugplan als &Text kopieren", "Kopiert den Flugplan als ICAO-Flugplanmeldung in die Zwischenablage.\nFlugplan als Text kopieren", nullptr, false},
     {32923, "&Kartenverwaltung...", "Verwaltet und kalibriert die eingelesenen Karten.\nKartenverwaltung", nullptr, false},
     {32924, "&Rechner...", "Rechnet physikalische Parameter in verschiedene Einheiten um.\nRechner", nullptr, false},
     {32925, "&GPS Auswahl...", "Wählt das GPS und die Schnittstelle aus.\nGPS Auswahl", nullptr, false},
@@ -178,7 +179,7 @@ std::vector<MenuItem> buildMenuBar() {
         sub("&Aufzeichnung", {cmd(32777), cmd(32778), cmd(32779), cmd(32774), cmd(32780), cmd(33322), sep(), cmd(32781),
                               cmd(32782), cmd(32783)}),
         sub("&Verschiedenes",
-            {cmd(32920), cmd(32921), cmd(32922), cmd(32923), cmd(32924), sep(), cmd(32925), cmd(32926)}),
+            {cmd(32920), cmd(32921), cmd(32922), cmd(32927), cmd(32923), cmd(32924), sep(), cmd(32925), cmd(32926)}),
         sub("&?", {cmd(57664)}),
     };
 }

@@ -35,6 +35,8 @@
 #include "shell/ui/color_commands.h"
 #include "shell/ui/map_view_commands.h"
 #include "shell/ui/gps_commands.h"
+#include "shell/flight_plan_startup.h"
+#include "shell/ui/flight_plan_commands.h"
 
 namespace {
 
@@ -82,6 +84,7 @@ void InstallStartupHooks(AppHooks& hooks) {
     InstallRouteHooks(hooks, ProgramRoute());
     InstallTerrainHooks(hooks);
     InstallColorHooks(hooks);
+    InstallFlightPlanHooks(hooks);
 }
 
 void RegisterViewFactories() {
@@ -94,6 +97,7 @@ void RegisterViewFactories() {
     RegisterRouteDataViews();
     RegisterElevView();
     RegisterRouteMapView();
+    RegisterFlightPlanView();
 }
 
 void RegisterAllCommands(CMainFrame& frame, CDocumentSet& documents) {
@@ -113,6 +117,7 @@ void RegisterAllCommands(CMainFrame& frame, CDocumentSet& documents) {
     RegisterTrackCommands(frame, documents, ProgramRoute());
     RegisterTerrainCommands(documents);
     RegisterMapViewCommands(frame, documents);
+    RegisterFlightPlanCommands(frame, documents);
     RegisterColorCommands(documents, [&frame] {
         TextViewWidget::UpdateAllTextViews();
         frame.UpdateCommandUI();
