@@ -6,7 +6,7 @@ if(NOT PDFTOTEXT)
   return()
 endif()
 file(REMOVE ${OUT})
-execute_process(COMMAND ${CLI} --dir ${DIR} print ${ROUTE} --views 6,1,5,8 --pdf ${OUT}
+execute_process(COMMAND ${CLI} --dir ${DIR} print ${ROUTE} --views 6,1,2,4,5,8 --pdf ${OUT}
                 RESULT_VARIABLE rc ERROR_VARIABLE err)
 if(NOT rc EQUAL 0 OR NOT EXISTS ${OUT})
   message(FATAL_ERROR "print failed: ${rc} ${err}")
@@ -15,9 +15,11 @@ execute_process(COMMAND ${PDFTOTEXT} -layout ${OUT} - OUTPUT_VARIABLE pdf)
 string(REPLACE ";" "," pdf "${pdf}")
 string(ASCII 12 formfeed)
 string(REPLACE "${formfeed}" ";" pages "${pdf}")
-# The page on which each view begins: the form, the flight log, the fuel
-# sheet, the aircraft.
-set(markers "FLIGHT PLAN - FLUGPLAN - PLAN DE VOL" "RWK" "Masse und Schwerpunkt" "Angaben zum Flugplan")
+# The page on which each view begins: the form, the flight log, the drawn
+# map with its scale, the profile with its altitude axis, the fuel sheet, the
+# aircraft.
+set(markers "FLIGHT PLAN - FLUGPLAN - PLAN DE VOL" "RWK" "[.]way 1:[0-9]+" "[0-9]000 ft" "Masse und Schwerpunkt"
+            "Angaben zum Flugplan")
 set(previous -1)
 foreach(marker IN LISTS markers)
   set(found -1)

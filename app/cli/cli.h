@@ -89,6 +89,10 @@ int CmdProfile(const Args& args);
 // The drawn map of a route and the relief image (cmd_map.cpp).
 int CmdMap(const Args& args);
 int CmdRelief(const Args& args);
+// The documents the drawn map reads, opened in the program directory of a
+// session (cmd_map.cpp).
+struct MapSources;
+MapSources OpenMapSourcesForTool(CliSession& session);
 // The flight plan as an ICAO message and the printing of route views
 // (cmd_flightplan.cpp).
 int CmdFlightPlan(const Args& args);

@@ -15,10 +15,15 @@
 #include "app/cli/cli.h"
 #include "app/cli/cli_session.h"
 #include "core/calc_doc.h"
+#include "mapdraw/map_picture.h"
+#include "mapdraw/route_map.h"
 #include "maps/bmp_image.h"
+#include "maps/map.h"
+#include "mapview/map_print_view.h"
 #include "platform/encoding.h"
 #include "platform/numtext.h"
 #include "platform/paths.h"
+#include "profile/elev_view.h"
 #include "route/way_doc.h"
 #include "shell/app_views.h"
 #include "views/flight_plan_fill.h"
@@ -168,6 +173,41 @@ int CmdFlightPlan(const Args& args) {
     return run.settingsRead ? 0 : 1;
 }
 
+namespace {
+
+// The drawn map (view 2) and the profile (view 4) read the terrain, airspace
+// and location documents of the run's program directory besides the route.
+// The map's picture is made when the map is first printed and lives as long
+// as `picture`.
+void registerDrawnViews(FlightPlanRun& run, std::unique_ptr<CMapPicture>& picture) {
+    RegisterPrintView(VIEW_ELEV, [&run](const PrintViewContext& context) -> std::unique_ptr<CTextViewTool> {
+        auto view = std::make_unique<CElevView>(context.documents.route);
+        view->SetDocuments(context.documents);
+        view->SetPlane(context.plane);
+        ProfileSources sources;
+        sources.colours = &run.session.Settings().Colors();
+        sources.areas = &run.session.Documents().Elev();
+        sources.grids = &run.session.Documents().ElevArray();
+        sources.airspaces = &OpenAirspaceRegionsForTool(run.session);
+        view->SetSources(sources);
+        return view;
+    });
+    RegisterPrintView(VIEW_ROUTE_MAP, [&run, &picture](const PrintViewContext& context) -> std::unique_ptr<CTextViewTool> {
+        if (!picture) picture = std::make_unique<CMapPicture>(OpenMapSourcesForTool(run.session));
+        CMapPicture* map = picture.get();
+        CWayDoc* route = context.documents.route;
+        auto view = std::make_unique<CMapPrintView>([map, route](Canvas& dc, const Rect& page) {
+            if (!route) return;
+            CMap frame = CMap::Mercator();
+            DrawRouteMap(*map, dc, frame, *route, page, route->GetTitle());
+        });
+        view->SetDocuments(context.documents);
+        return view;
+    });
+}
+
+}  // namespace
+
 int CmdPrint(const Args& args) {
     std::string routePath, planeName, pdfPath, viewList;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -197,6 +237,9 @@ int CmdPrint(const Args& args) {
         return 1;
     }
     RegisterCliPrintViews();
+    FlightPlanRun run;
+    std::unique_ptr<CMapPicture> mapPicture;
+    registerDrawnViews(run, mapPicture);
     for (int number : numbers) {
         if (FindPrintView(number)) continue;
         const ViewInfo* info = FindView(number);
@@ -205,7 +248,6 @@ int CmdPrint(const Args& args) {
         return 1;
     }
 
-    FlightPlanRun run;
     if (!openRun(run, routePath, planeName)) return 1;
     // The location list shows the locations of the active regions.
     if (std::find(numbers.begin(), numbers.end(), VIEW_LOC) != numbers.end()) run.session.LoadIndex();
@@ -244,7 +286,8 @@ void RegisterCliPrintViews() {
     static bool done = false;
     if (done) return;
     done = true;
-    // Views 1, 5, 6, 7, 8 and 9; the drawn map (2) and the profile (4) are
-    // registered here by their areas, one line each.
+    // Views 1, 5, 6, 7, 8 and 9; the drawn map (2) and the profile (4) need
+    // the documents of the program directory and are registered by the print
+    // command itself.
     RegisterTextPrintViews();
 }

@@ -77,7 +77,9 @@ bool parseSize(const std::string& text, int& width, int& height) {
 
 // The documents of the run as the map windows see them: settings, name
 // index, terrain, colour tables and airspace regions.
-MapSources openSources(CliSession& session) {
+}  // namespace
+
+MapSources OpenMapSourcesForTool(CliSession& session) {
     CInitDoc& settings = session.Settings();
     session.LoadIndex();
     for (int kind : {CElevColorDoc::kSeaLevel, CElevColorDoc::kFlightAltitude}) {
@@ -104,6 +106,8 @@ MapSources openSources(CliSession& session) {
     sources.airspaces = &regions;
     return sources;
 }
+
+namespace {
 
 // The waypoints take their altitudes in feet for the aircraft: the one
 // named on the command line, else the current one of the settings, else the
@@ -237,7 +241,7 @@ int CmdMap(const Args& args) {
         std::fprintf(stderr, "Die Flugstrecke »%s« hat keine Wegpunkte.\n", routePath.c_str());
         return 1;
     }
-    CMapPicture picture(openSources(session));
+    CMapPicture picture(OpenMapSourcesForTool(session));
     const std::string title = routeTitle(route, routePath);
 #ifdef NAVORA_CLI_PDF
     OffscreenApp app;
@@ -311,7 +315,7 @@ int CmdRelief(const Args& args) {
     if (!session.Open()) return 1;
     CWayDoc route;
     session.Connect(route);
-    CMapPicture picture(openSources(session));
+    CMapPicture picture(OpenMapSourcesForTool(session));
     CMapExtent extent;
     if (!routePath.empty()) {
         if (!fileExists(routePath)) {
