@@ -8,6 +8,7 @@
 #include "shell/app_hooks.h"
 #include "shell/app_recent_files.h"
 #include "shell/app_views.h"
+#include "shell/document_set.h"
 #include "shell/init_doc.h"
 #include "shell/ui/main_frame.h"
 #include "platform/qt/page_printer.h"
@@ -15,6 +16,9 @@
 #include "route/route_options.h"
 #include "route/ui/route_edit_dialog.h"
 #include "route/way_doc.h"
+#include "platform/string_table.h"
+#include "platform/prompt.h"
+#include "views/flight_plan_doc.h"
 #include "views/text_view_tool.h"
 #include "views/ui/text_view_print.h"
 #include "views/ui/text_view_widget.h"
@@ -33,7 +37,10 @@ constexpr int kRedo = 33341;       // "&Wiederherstellen"
 
 // After a change of the waypoints: every view of the route, the title and
 // the menu states follow.
+// The flight plan fills from the new route; a plan kept by hand is marked,
+// so that the form reminds the user how to return to automatic filling.
 void routeChanged(CMainFrame& frame, CWayDoc& route) {
+    if (CDocumentSet* documents = theDocumentSet()) documents->FlightPlan().NoteRouteChanged();
     route.UpdateAllViews();
     TextViewWidget::UpdateAllTextViews();
     frame.UpdateTitle();
@@ -127,7 +134,12 @@ void RegisterRouteCommands(CMainFrame& frame, CWayDoc& route, CommandRegistry& c
         if (!settings) return;
         bool changed = false;
         doc->History().Run([&] { changed = EditRoute(*doc, *settings, window); });
-        if (changed) routeChanged(*window, *doc);
+        if (!changed) return;
+        routeChanged(*window, *doc);
+        // The form in manual mode does not follow the edit: say how it would.
+        if (window->CurrentView() == VIEW_FLIGHT_PLAN && window->FrameQueries().takeFlightPlanRouteChange &&
+            window->FrameQueries().takeFlightPlanRouteChange())
+            thePrompt().Message(LoadStr(1985));
     });
     commands.Register(
         kUndo, [window, doc] {
