@@ -40,6 +40,15 @@ void sortByDistance(std::vector<T>& items, const std::vector<double>& keys) {
     items = std::move(sorted);
 }
 
+// A new user point at a position, named by it.
+CLocation bareFreePoint(double lat, double lon) {
+    CLocation point;
+    point.Set(lat, lon);
+    point.SetType(WP_USER);
+    point.SetName(CLatLon(lat, lon).Format(1));
+    return point;
+}
+
 bool samePosition(const CLatLon& a, const CLatLon& b) { return a.m_dLat == b.m_dLat && a.m_dLon == b.m_dLon; }
 
 bool isClimbOrDescentPoint(const CWayPoint& wp) { return wp.HasMark(WPT_TOP_OF_CLIMB | WPT_TOP_OF_DESCENT); }
@@ -154,10 +163,7 @@ bool CInteractiveMap::ActivateNearestLeg(CWayDoc& route) {
 // ---- candidates --------------------------------------------------------------------------------------
 
 CLocation CInteractiveMap::FreePoint(double lat, double lon) {
-    CLocation point;
-    point.Set(lat, lon);
-    point.SetType(WP_USER);
-    point.SetName(CLatLon(lat, lon).Format(1));
+    CLocation point = bareFreePoint(lat, lon);
     if (m_Sources.locations && m_Sources.locations->StartSearch(CLatLon::MakeBox(lat, lon, kSearchHalfSize))) {
         CLocation hit;
         int region = 0;
@@ -236,7 +242,7 @@ void CInteractiveMap::Collect(CWayDoc* route, bool withAirspaces) {
     CollectLocations();
     if (route) CollectStations(*route);
     // The free point at the cursor is always entry 0.
-    CLocation free = FreePoint(m_Cursor.m_dLat, m_Cursor.m_dLon);
+    CLocation free = bareFreePoint(m_Cursor.m_dLat, m_Cursor.m_dLon);
     free.SetVariation(m_Locations.empty() ? 0 : m_Locations.front().GetVariation());
     m_Locations.insert(m_Locations.begin(), free);
     if (withAirspaces) CollectAirspaces();
@@ -319,9 +325,10 @@ MapMenu CInteractiveMap::BuildMapMenu() {
     Collect(m_pRoute, true);
     MapMenu menu;
     menu.resource = 1;
+    // The captions of the same switches in the main window's menu and toolbar.
     static const char* const kFlagNames[CMapDoc::kFlagCount] = {
-        "Flugplätze", "Meldepunkte", "Kreuzungspunkte", "NDB",   "VOR",           "Benutzerpunkte",
-        "Segelfluggelände", "Hubschrauberlandeplätze", "Beschriftung", "Karten", "Maximale Höhen", "Lufträume"};
+        "Flugplätze",     "Meldepunkte", "Kreuzungen", "NDBs",    "VORs",             "Freie Punkte",
+        "Segelflugplatz", "Heli-Port",   "Etikett",    "Karten", "Max. Höhe ü. NN.", "Luftraum"};
     auto flag = [&](int i) {
         MapMenuEntry e = command(CMapDoc::CommandOf(i), kFlagNames[i], true);
         e.checkable = true;

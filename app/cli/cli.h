@@ -76,3 +76,5 @@ int CmdProfile(const Args& args);
 // The drawn map of a route and the relief image (cmd_map.cpp).
 int CmdMap(const Args& args);
 int CmdRelief(const Args& args);
+// The route window's context menu at a position, and one of its commands.
+int CmdMapMenu(const Args& args);

@@ -111,6 +111,14 @@ const char* kHelp =
     "  relief AUSGABE.bmp [--route DATEI.way] [--size BREITExHÖHE]\n"
     "                         das Höhenrelief des Kartenausschnitts (ganze Region oder Flugstrecke)\n"
     "                         als 8-Bit-BMP mit 300 dpi, wie »Höhenrelief speichern...«\n"
+    "  map-menu STRECKE.way --at BREITE LÄNGE [--map] [--new] [--active N] [--do BEFEHL] [--out AUSGABE.way]\n"
+    "                         das Kontextmenü der Karte an der Position (Grad, Länge östlich positiv):\n"
+    "                         Orte in der Nähe (erster Eintrag der freie Punkt), Funkstationen im Empfangs-\n"
+    "                         bereich des aktiven Wegpunkts, Wegpunkte; mit --map das Kartenmenü (Strg)\n"
+    "                         mit Schaltern, Orten und Lufträumen. Jede Zeile nennt die Befehlsnummer,\n"
+    "                         [aus] = gesperrt. --active N macht vorher Wegpunkt N aktiv; --do BEFEHL\n"
+    "                         führt einen Befehl des Menüs aus (Wegpunkt mit vorgeschlagener Flughöhe)\n"
+    "                         und speichert die Flugstrecke (in AUSGABE.way mit --out)\n"
     "  --help                 diese Übersicht\n";
 
 std::string& invocationDir() {
@@ -191,6 +199,7 @@ int main(int argc, char** argv) {
         // The drawn map.
         {"map", CmdMap},
         {"relief", CmdRelief},
+        {"map-menu", CmdMapMenu},
     };
     const auto it = commands.find(command);
     if (it == commands.end()) {
