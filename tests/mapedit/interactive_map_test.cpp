@@ -10,7 +10,10 @@
 #include "maps/map_doc.h"
 #include "platform/clock.h"
 #include "route/route_edit_history.h"
+#include "route/route_calc.h"
+#include "route/route_transforms.h"
 #include "route_edit/route_edit_env.h"
+#include "aircraft/plane.h"
 
 namespace {
 
@@ -303,6 +306,45 @@ INSTANTIATE_TEST_SUITE_P(
                       AltitudeCase{NOVALUE_ALTITUDE, DIM_FEET, 1, "Bravo", -1},
                       AltitudeCase{2000, DIM_FEET, 1, "Charlie", 2000},  // location without elevation
                       AltitudeCase{NOVALUE_ALTITUDE, DIM_FEET, 1, "Charlie", NOVALUE_ALTITUDE}));
+
+TEST_F(InteractiveMap, ClimbAndDescentPointsAreRebuiltAndTheNewWaypointStaysActive) {
+    CPlane plane;
+    plane.m_fCruiseSpeed = 120;
+    plane.m_fClimbSpeed = 80;
+    plane.m_fClimbRate = 500;
+    plane.m_fDescentSpeed = 100;
+    plane.m_fDescentRate = -500;
+    ConnectRouteTransforms(
+        route, [&plane] { return &plane; }, [] { return static_cast<const TerrainSource*>(nullptr); });
+    for (auto [name, nm, feet] : {std::tuple{"A", 0.0, 1000}, {"C", 120.0, 5000}}) {
+        CWayPoint wp;
+        wp.SetName(name);
+        wp.Set(0.0, nm / 60.0);
+        wp.SetPlannedAltitude(feet);
+        route.Append(wp);
+    }
+    FillWayPointsForPlane(route, plane);
+    ASSERT_TRUE(route.SetClimbDescent(true));
+    const int before = route.GetCount();
+    route.SetActive(0);
+    route.History().Clear();
+    // A free point in the middle at 9000 ft: a climb to it and a descent
+    // after it.
+    map->SetCursorPosition(0.0, 1.0);
+    map->BuildRouteMenu(&route);
+    mapDialogs.wayPoint = [](CWayPoint& wp) {
+        wp.SetPlannedAltitude(9000);
+        return true;
+    };
+    ASSERT_TRUE(map->OnCommand(ID_MAP_INSERT_FIRST));
+    EXPECT_GT(route.GetCount(), before + 1);
+    const CWayPoint active = route.GetWayPoint(route.GetActive());
+    EXPECT_EQ(active.GetName(), CLatLon(0.0, 1.0).Format(1));
+    EXPECT_EQ(active.GetMarks() & (WPT_TOP_OF_CLIMB | WPT_TOP_OF_DESCENT), 0);
+    EXPECT_EQ(route.History().UndoCount(), 1u);
+    route.History().Undo();
+    EXPECT_EQ(route.GetCount(), before);
+}
 
 TEST_F(InteractiveMap, DeleteAndAltitudeFindTheRoutesOwnWaypoint) {
     appendAt("Alpha");
