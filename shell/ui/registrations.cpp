@@ -33,6 +33,7 @@
 #include "shell/app_globals.h"
 #include "gps/ui/serial_port_dialog.h"
 #include "shell/ui/color_commands.h"
+#include "shell/ui/map_view_commands.h"
 
 namespace {
 
@@ -91,6 +92,7 @@ void RegisterViewFactories() {
     RegisterFuelView();
     RegisterRouteDataViews();
     RegisterElevView();
+    RegisterRouteMapView();
 }
 
 void RegisterAllCommands(CMainFrame& frame, CDocumentSet& documents) {
@@ -109,6 +111,7 @@ void RegisterAllCommands(CMainFrame& frame, CDocumentSet& documents) {
     RegisterAirspaceCommands(frame, documents);
     RegisterTrackCommands(frame, documents, ProgramRoute());
     RegisterTerrainCommands(documents);
+    RegisterMapViewCommands(frame, documents);
     RegisterColorCommands(documents, [&frame] {
         TextViewWidget::UpdateAllTextViews();
         frame.UpdateCommandUI();
