@@ -11,7 +11,7 @@
 #include "airspace/airspace_regions_doc.h"
 #include "locations/loc_startup.h"
 #include "locations/quick_find.h"
-#include "mapdraw/interactive_map.h"
+#include "mapview/interactive_map.h"
 #include "maps/map_doc.h"
 #include "route/way_doc.h"
 #include "shell/document_set.h"
@@ -21,7 +21,6 @@ namespace {
 
 struct Scene {
     std::unique_ptr<CDocumentSet> docs;
-    NoMapEditDialogs dialogs;
     std::unique_ptr<CInteractiveMap> map;
     CWayDoc route;
 
@@ -41,7 +40,7 @@ struct Scene {
         s.locations = &index;
         s.settings = &settings.Map();
         s.airspaces = &settings.AirspaceRegions();
-        map = std::make_unique<CInteractiveMap>(s, dialogs);
+        map = std::make_unique<CInteractiveMap>(s);
         // Egelsbach - Frankfurt am Main, the second active: its stations count.
         for (const char* name : {"Egelsbach", "Frankfurt am Main", "Mainz Finthen"}) {
             CLocation loc;

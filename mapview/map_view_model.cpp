@@ -22,6 +22,17 @@ int toPixels(int logical, int dpi) {
     return static_cast<int>(std::lround(static_cast<double>(logical) * dpi / kUnitsPerInch));
 }
 
+// What the context menus and their commands read: the documents the
+// picture draws from.
+InteractiveMapSources interactiveSources(const MapSources& picture) {
+    InteractiveMapSources s;
+    s.locations = picture.locations;
+    s.settings = picture.settings;
+    s.airspaces = picture.airspaces;
+    s.grids = picture.grids;
+    return s;
+}
+
 }  // namespace
 
 CMapViewModel::CMapViewModel(const MapViewDocs& docs)
@@ -29,8 +40,10 @@ CMapViewModel::CMapViewModel(const MapViewDocs& docs)
       m_Docs(docs),
       m_pMap(CMap::Mercator()),
       m_Zoom(m_pMap),
-      m_Interactive(docs.sources.settings) {
+      m_Interactive(interactiveSources(docs.sources)) {
     m_Picture.SetLabelFont(docs.labelFont);
+    // Edits that only need this window redrawn are sent as its own.
+    m_Interactive.SetSender(this);
 }
 
 CMapViewModel::~CMapViewModel() = default;

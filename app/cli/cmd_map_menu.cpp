@@ -11,7 +11,7 @@
 #include "app/cli/cli.h"
 #include "app/cli/cli_session.h"
 #include "core/units.h"
-#include "mapdraw/interactive_map.h"
+#include "mapview/interactive_map.h"
 #include "platform/numtext.h"
 #include "platform/paths.h"
 #include "route/way_doc.h"
@@ -140,7 +140,7 @@ int CmdMapMenu(const Args& args) {
     sources.grids = &session.Documents().ElevArray();
     sources.altitudeUnit = settings.Units().m_nAltitude;
     ConfirmingDialogs dialogs;
-    CInteractiveMap map(sources, dialogs);
+    CInteractiveMap map(sources, &dialogs);
     map.SetCursorPosition(*lat, *lon);
     const MapMenu menu = mapMenu ? map.BuildMapMenu() : map.BuildRouteMenu(&route);
     static const char* const kResources[] = {"", "MapSelect", "", "WaySelect2", "", "", "", "", "WaySelect4"};

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/units.h"
-#include "mapdraw/interactive_map.h"
+#include "mapview/interactive_map.h"
 #include "maps/map_doc.h"
 #include "platform/clock.h"
 #include "route/route_edit_history.h"
@@ -73,7 +73,7 @@ protected:
         hooks.routeChanged = [this] { ++routeChanges; };
         hooks.refitToRoute = [this] { ++refits; };
         hooks.cursorElevation = [this](const CLatLon& at) { elevationShown.push_back(at); };
-        map = std::make_unique<CInteractiveMap>(s, mapDialogs, hooks);
+        map = std::make_unique<CInteractiveMap>(s, &mapDialogs, hooks);
     }
     CLocation location(const std::string& name) {
         CLocation loc;
