@@ -286,11 +286,14 @@ bool CMapViewModel::Click(Point p) {
 }
 
 bool CMapViewModel::StartsOnRoute(Point p, int tolerance) const {
-    if (!m_bHasArea || !m_Docs.route) return false;
+    return HitRoute(p, tolerance).kind != RouteHit::Kind::None;
+}
+
+RouteHit CMapViewModel::HitRoute(Point p, int tolerance) const {
+    if (!m_bHasArea || !m_Docs.route) return RouteHit{};
     const Rect visible = m_Zoom.VisibleRect();
     const Point virtualPoint{p.x + visible.left, p.y + visible.top};
-    const RouteHit hit = HitTestRoute(m_Zoom.Frame(), *m_Docs.route, virtualPoint, tolerance);
-    return hit.kind != RouteHit::Kind::None;
+    return HitTestRoute(m_Zoom.Frame(), *m_Docs.route, virtualPoint, tolerance);
 }
 
 // ---- relief -------------------------------------------------------------------------------
