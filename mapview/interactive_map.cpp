@@ -43,9 +43,13 @@ CLocation bareFreePoint(double lat, double lon) {
     return point;
 }
 
-bool samePosition(const CLatLon& a, const CLatLon& b) { return a.m_dLat == b.m_dLat && a.m_dLon == b.m_dLon; }
+bool samePosition(const CLatLon& a, const CLatLon& b) {
+    return a.m_dLat == b.m_dLat && a.m_dLon == b.m_dLon;
+}
 
-bool isClimbOrDescentPoint(const CWayPoint& wp) { return wp.HasMark(WPT_TOP_OF_CLIMB | WPT_TOP_OF_DESCENT); }
+bool isClimbOrDescentPoint(const CWayPoint& wp) {
+    return wp.HasMark(WPT_TOP_OF_CLIMB | WPT_TOP_OF_DESCENT);
+}
 
 MapMenuEntry command(int id, const std::string& text, bool enabled) {
     MapMenuEntry e;
@@ -65,18 +69,22 @@ MapMenuEntry submenu(const std::string& title) {
 
 // A submenu entry is enabled when it holds at least one enabled command.
 void closeSubmenu(MapMenuEntry& sub) {
-    sub.enabled = std::any_of(sub.items.begin(), sub.items.end(), [](const MapMenuEntry& e) { return e.enabled; });
+    sub.enabled =
+        std::any_of(sub.items.begin(), sub.items.end(), [](const MapMenuEntry& e) { return e.enabled; });
 }
 
 }  // namespace
 
-CInteractiveMap::CInteractiveMap(const InteractiveMapSources& sources, MapEditDialogs* dialogs, MapEditHooks hooks)
+CInteractiveMap::CInteractiveMap(const InteractiveMapSources& sources, MapEditDialogs* dialogs,
+                                 MapEditHooks hooks)
     : m_Sources(sources), m_Hooks(std::move(hooks)) {
     SetDialogs(dialogs);
     if (m_Sources.settings) m_Sources.settings->SetCentre(CLatLon::NoValue, CLatLon::NoValue);
 }
 
-CInteractiveMap::~CInteractiveMap() { StopTimer(); }
+CInteractiveMap::~CInteractiveMap() {
+    StopTimer();
+}
 
 double CInteractiveMap::NormaliseLon(double lon) {
     if (!std::isfinite(lon)) return lon;
@@ -176,7 +184,8 @@ bool CInteractiveMap::ActivateNearestLeg(CWayDoc& route, double lat, double lon,
 
 CLocation CInteractiveMap::FreePoint(double lat, double lon) {
     CLocation point = bareFreePoint(lat, lon);
-    if (m_Sources.locations && m_Sources.locations->StartSearch(CLatLon::MakeBox(lat, lon, kSearchHalfSize))) {
+    if (m_Sources.locations &&
+        m_Sources.locations->StartSearch(CLatLon::MakeBox(lat, lon, kSearchHalfSize))) {
         CLocation hit;
         int region = 0;
         double best = std::numeric_limits<double>::infinity();
@@ -224,8 +233,10 @@ void CInteractiveMap::CollectAirspaces() {
     std::vector<double> keys;
     CAirspace airspace;
     int region = 0, index = 0;
-    while (m_Sources.airspaces->NextAirspaceInRect(box.north, box.west, box.south, box.east, airspace, region, index)) {
-        const CLatLon centre((airspace.m_dNorth + airspace.m_dSouth) / 2.0, (airspace.m_dWest + airspace.m_dEast) / 2.0);
+    while (m_Sources.airspaces->NextAirspaceInRect(box.north, box.west, box.south, box.east, airspace, region,
+                                                   index)) {
+        const CLatLon centre((airspace.m_dNorth + airspace.m_dSouth) / 2.0,
+                             (airspace.m_dWest + airspace.m_dEast) / 2.0);
         keys.push_back(centre.RhumbLine(m_Cursor).distance);
         m_Airspaces.push_back(airspace);
     }
@@ -239,7 +250,8 @@ void CInteractiveMap::CollectWayPoints(const CWayDoc& route) {
     std::vector<double> keys;
     for (int i = 0; i < route.GetCount(); ++i) {
         const CWayPoint wp = route.GetWayPoint(i);
-        if (wp.m_dLat < box.south || wp.m_dLat > box.north || wp.m_dLon < box.west || wp.m_dLon > box.east) continue;
+        if (wp.m_dLat < box.south || wp.m_dLat > box.north || wp.m_dLon < box.west || wp.m_dLon > box.east)
+            continue;
         keys.push_back(wp.RhumbLine(m_Cursor).distance);
         m_WayPoints.push_back(wp);
     }
@@ -279,13 +291,18 @@ bool CInteractiveMap::CanBear(const CLocation& station) const {
 
 bool CInteractiveMap::IsEnabled(int id) const {
     switch (id) {
-        case ID_MAP_INSERT_PLAIN: return HasActive() && !m_Locations.empty();
-        case ID_MAP_APPEND_PLAIN: return m_pRoute && !m_Locations.empty();
-        case ID_MAP_BEARING_PLAIN: return !m_Stations.empty() && CanBear(m_Stations.front());
+        case ID_MAP_INSERT_PLAIN:
+            return HasActive() && !m_Locations.empty();
+        case ID_MAP_APPEND_PLAIN:
+            return m_pRoute && !m_Locations.empty();
+        case ID_MAP_BEARING_PLAIN:
+            return !m_Stations.empty() && CanBear(m_Stations.front());
         case ID_MAP_DELETE_PLAIN:
         case ID_MAP_ACTIVATE_PLAIN:
-        case ID_MAP_ALTITUDE_PLAIN: return m_pRoute && !m_WayPoints.empty();
-        default: return false;
+        case ID_MAP_ALTITUDE_PLAIN:
+            return m_pRoute && !m_WayPoints.empty();
+        default:
+            return false;
     }
 }
 
@@ -305,15 +322,19 @@ MapMenu CInteractiveMap::BuildRouteMenu(CWayDoc* route) {
     MapMenuEntry insert = submenu("Einfügen");
     fill(insert, ID_MAP_INSERT_FIRST, m_Locations.size(), locName, [this](size_t) { return HasActive(); });
     MapMenuEntry append = submenu("Anhängen");
-    fill(append, ID_MAP_APPEND_FIRST, m_Locations.size(), locName, [this](size_t) { return m_pRoute != nullptr; });
+    fill(append, ID_MAP_APPEND_FIRST, m_Locations.size(), locName,
+         [this](size_t) { return m_pRoute != nullptr; });
     MapMenuEntry bearing = submenu("Peilen");
-    fill(bearing, ID_MAP_BEARING_FIRST, m_Stations.size(), [this](size_t k) { return m_Stations[k].GetName(); },
-         [this](size_t k) { return CanBear(m_Stations[k]); });
+    fill(
+        bearing, ID_MAP_BEARING_FIRST, m_Stations.size(),
+        [this](size_t k) { return m_Stations[k].GetName(); },
+        [this](size_t k) { return CanBear(m_Stations[k]); });
     menu.entries = {insert, append, bearing};
 
     if (!withWayPoints) {
         menu.entries.push_back(command(ID_MAP_DELETE_PLAIN, "Löschen", IsEnabled(ID_MAP_DELETE_PLAIN)));
-        menu.entries.push_back(command(ID_MAP_ACTIVATE_PLAIN, "Aktivieren", IsEnabled(ID_MAP_ACTIVATE_PLAIN)));
+        menu.entries.push_back(
+            command(ID_MAP_ACTIVATE_PLAIN, "Aktivieren", IsEnabled(ID_MAP_ACTIVATE_PLAIN)));
         menu.entries.push_back(command(ID_MAP_ALTITUDE_PLAIN, "Flughöhe", IsEnabled(ID_MAP_ALTITUDE_PLAIN)));
         return menu;
     }
@@ -339,8 +360,9 @@ MapMenu CInteractiveMap::BuildMapMenu() {
     menu.resource = 1;
     // The captions of the same switches in the main window's menu and toolbar.
     static const char* const kFlagNames[CMapDoc::kFlagCount] = {
-        "Flugplätze",     "Meldepunkte", "Kreuzungen", "NDBs",    "VORs",             "Freie Punkte",
-        "Segelflugplatz", "Heli-Port",   "Etikett",    "Karten", "Max. Höhe ü. NN.", "Luftraum"};
+        "Flugplätze", "Meldepunkte",  "Kreuzungen",       "NDBs",
+        "VORs",       "Freie Punkte", "Segelflugplatz",   "Heli-Port",
+        "Etikett",    "Karten",       "Max. Höhe ü. NN.", "Luftraum"};
     auto flag = [&](int i) {
         MapMenuEntry e = command(CMapDoc::CommandOf(i), kFlagNames[i], true);
         e.checkable = true;
@@ -350,14 +372,15 @@ MapMenu CInteractiveMap::BuildMapMenu() {
     for (int i = 0; i < 7; ++i) menu.entries.push_back(flag(i));
     MapMenuEntry locations = submenu("Ortsdatenbank...");
     for (size_t k = 0; k < m_Locations.size() && k < static_cast<size_t>(kSubmenuSize); ++k)
-        locations.items.push_back(command(ID_MAP_LOCATION_FIRST + static_cast<int>(k), m_Locations[k].GetName(),
-                                          true));
+        locations.items.push_back(
+            command(ID_MAP_LOCATION_FIRST + static_cast<int>(k), m_Locations[k].GetName(), true));
     // The free point is no record of the database: it cannot be edited there.
     if (!locations.items.empty()) locations.items.front().enabled = false;
     closeSubmenu(locations);
     MapMenuEntry airspaces = submenu("Luftraum...");
     for (size_t k = 0; k < m_Airspaces.size() && k < static_cast<size_t>(kAirspaceItems); ++k)
-        airspaces.items.push_back(command(ID_MAP_AIRSPACE_FIRST + static_cast<int>(k), m_Airspaces[k].m_szName, true));
+        airspaces.items.push_back(
+            command(ID_MAP_AIRSPACE_FIRST + static_cast<int>(k), m_Airspaces[k].m_szName, true));
     closeSubmenu(airspaces);
     menu.entries.push_back(locations);
     menu.entries.push_back(airspaces);
@@ -419,22 +442,23 @@ void CInteractiveMap::RebuildClimbDescent(CWayDoc& route) {
     }
 }
 
-int32_t CInteractiveMap::ProposeAltitude(const CWayDoc& route, const CLocation& location, int a, int unit) const {
+int32_t CInteractiveMap::ProposeAltitude(const CWayDoc& route, const CLocation& location, int a,
+                                         int unit) const {
     int32_t reference = NOVALUE_ALTITUDE;
     CWayPoint ref;
     if (a > 0 && route.GetAt(a, ref) && ref.GetPlannedAltitude() != NOVALUE_ALTITUDE) {
         reference = ref.GetPlannedAltitude();
         if (ref.GetAltitudeUnit() != unit)
-            reference = static_cast<int32_t>(
-                addHalfTruncate(ConvertLength(reference, ref.GetAltitudeUnit(), unit)));
+            reference =
+                static_cast<int32_t>(addHalfTruncate(ConvertLength(reference, ref.GetAltitudeUnit(), unit)));
     }
     CLocation copy = location;
     int32_t own = copy.PatternAltitude(unit);
     if (copy.Elevation() == NOVALUE_ALTITUDE && m_Sources.grids) {
         int metres = 0;
         if (m_Sources.grids->GetElevation(copy, metres)) {
-            copy.SetElevation(
-                static_cast<int32_t>(addHalfTruncate(ConvertLength(metres, DIM_METER, copy.GetElevationUnit()))));
+            copy.SetElevation(static_cast<int32_t>(
+                addHalfTruncate(ConvertLength(metres, DIM_METER, copy.GetElevationUnit()))));
             own = copy.PatternAltitude(unit);
         }
     }
@@ -466,8 +490,12 @@ bool CInteractiveMap::AddLocation(int k, bool append) {
     return true;
 }
 
-bool CInteractiveMap::InsertLocation(int k) { return AddLocation(k, false); }
-bool CInteractiveMap::AppendLocation(int k) { return AddLocation(k, true); }
+bool CInteractiveMap::InsertLocation(int k) {
+    return AddLocation(k, false);
+}
+bool CInteractiveMap::AppendLocation(int k) {
+    return AddLocation(k, true);
+}
 
 bool CInteractiveMap::ToggleBearing(int k) {
     if (!HasActive() || k < 0 || k >= static_cast<int>(m_Stations.size())) return false;

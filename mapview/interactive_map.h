@@ -32,20 +32,20 @@ class TimerService;
 
 // Command ids of the context menus.
 enum InteractiveMapCommands : int {
-    ID_MAP_INSERT_PLAIN = 33050,     // "Einfügen" on entry 0 (menu without submenus)
-    ID_MAP_APPEND_PLAIN = 33051,     // "Anhängen"
-    ID_MAP_BEARING_PLAIN = 33052,    // "Peilen"
-    ID_MAP_DELETE_PLAIN = 33053,     // "Löschen"
-    ID_MAP_ACTIVATE_PLAIN = 33054,   // "Aktivieren"
-    ID_MAP_ALTITUDE_PLAIN = 33055,   // "Flughöhe"
-    ID_MAP_INSERT_FIRST = 33060,     // .. 33079, the locations
-    ID_MAP_APPEND_FIRST = 33080,     // .. 33099, the locations
-    ID_MAP_BEARING_FIRST = 33100,    // .. 33119, the radio stations
-    ID_MAP_DELETE_FIRST = 33120,     // .. 33139, the waypoints
-    ID_MAP_ACTIVATE_FIRST = 33140,   // .. 33159, the waypoints
-    ID_MAP_ALTITUDE_FIRST = 33160,   // .. 33179, the waypoints
-    ID_MAP_LOCATION_FIRST = 32960,   // .. 32979, "Ortsdatenbank..."
-    ID_MAP_AIRSPACE_FIRST = 32980,   // .. 32989, "Luftraum..."
+    ID_MAP_INSERT_PLAIN = 33050,    // "Einfügen" on entry 0 (menu without submenus)
+    ID_MAP_APPEND_PLAIN = 33051,    // "Anhängen"
+    ID_MAP_BEARING_PLAIN = 33052,   // "Peilen"
+    ID_MAP_DELETE_PLAIN = 33053,    // "Löschen"
+    ID_MAP_ACTIVATE_PLAIN = 33054,  // "Aktivieren"
+    ID_MAP_ALTITUDE_PLAIN = 33055,  // "Flughöhe"
+    ID_MAP_INSERT_FIRST = 33060,    // .. 33079, the locations
+    ID_MAP_APPEND_FIRST = 33080,    // .. 33099, the locations
+    ID_MAP_BEARING_FIRST = 33100,   // .. 33119, the radio stations
+    ID_MAP_DELETE_FIRST = 33120,    // .. 33139, the waypoints
+    ID_MAP_ACTIVATE_FIRST = 33140,  // .. 33159, the waypoints
+    ID_MAP_ALTITUDE_FIRST = 33160,  // .. 33179, the waypoints
+    ID_MAP_LOCATION_FIRST = 32960,  // .. 32979, "Ortsdatenbank..."
+    ID_MAP_AIRSPACE_FIRST = 32980,  // .. 32989, "Luftraum..."
 };
 
 // One entry of a context menu: a command, a submenu or a separator.
@@ -53,7 +53,7 @@ struct MapMenuEntry {
     enum class Kind { Command, Submenu, Separator };
     Kind kind = Kind::Command;
     std::string text;
-    int id = 0;            // the command (Command)
+    int id = 0;  // the command (Command)
     bool enabled = true;
     bool checkable = false;
     bool checked = false;
@@ -90,32 +90,32 @@ public:
 
 // What the window and the rest of the program do after a command.
 struct MapEditHooks {
-    std::function<void()> redraw;                    // the window draws again
-    std::function<void()> resetZoom;                 // back to the window's zoom level 0
-    std::function<void()> refitToRoute;              // the window fits its map to the route (empty: redraw)
-    std::function<void()> routeChanged;              // the flight plan's route-changed flag
-    std::function<void(const CLatLon&)> mapPosition; // the settings' map position
-    std::function<void()> locationsChanged;          // the database was changed by the editor
-    std::function<void()> airspacesChanged;          // the airspace dialog closed
-    std::function<void()> flagsChanged;              // a show flag of the map settings toggled
+    std::function<void()> redraw;                     // the window draws again
+    std::function<void()> resetZoom;                  // back to the window's zoom level 0
+    std::function<void()> refitToRoute;               // the window fits its map to the route (empty: redraw)
+    std::function<void()> routeChanged;               // the flight plan's route-changed flag
+    std::function<void(const CLatLon&)> mapPosition;  // the settings' map position
+    std::function<void()> locationsChanged;           // the database was changed by the editor
+    std::function<void()> airspacesChanged;           // the airspace dialog closed
+    std::function<void()> flagsChanged;               // a show flag of the map settings toggled
     // The cursor timer fired: show the terrain elevation at the position.
     std::function<void(const CLatLon&)> cursorElevation;
 };
 
 // What the model reads.
 struct InteractiveMapSources {
-    CQuickFind* locations = nullptr;        // name index with its position list
-    CMapDoc* settings = nullptr;            // show flags and the cursor position
+    CQuickFind* locations = nullptr;  // name index with its position list
+    CMapDoc* settings = nullptr;      // show flags and the cursor position
     CAirspaceRegionsDoc* airspaces = nullptr;
-    CElevArrayDoc* grids = nullptr;         // 1 km grids for unknown elevations
-    TimerService* timers = nullptr;         // the cursor timer (or the startTimer hook)
-    int altitudeUnit = 0;                   // the preferred altitude unit (DIM_*); 0: the route's
+    CElevArrayDoc* grids = nullptr;  // 1 km grids for unknown elevations
+    TimerService* timers = nullptr;  // the cursor timer (or the startTimer hook)
+    int altitudeUnit = 0;            // the preferred altitude unit (DIM_*); 0: the route's
 };
 
 class CInteractiveMap {
 public:
-    static constexpr int kSubmenuSize = 20;   // entries of a route menu's submenu
-    static constexpr int kAirspaceItems = 10; // entries of "Luftraum..."
+    static constexpr int kSubmenuSize = 20;          // entries of a route menu's submenu
+    static constexpr int kAirspaceItems = 10;        // entries of "Luftraum..."
     static constexpr double kSearchHalfSize = 0.25;  // degrees
 
     // Without dialogs every dialog counts as cancelled.

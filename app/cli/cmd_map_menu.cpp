@@ -20,9 +20,10 @@
 namespace {
 
 int usage() {
-    std::fputs("Aufruf: navora-cli map-menu STRECKE.way --at BREITE LÄNGE [--map] [--new] [--active N]\n"
-               "       [--do BEFEHL] [--out AUSGABE.way]\n",
-               stderr);
+    std::fputs(
+        "Aufruf: navora-cli map-menu STRECKE.way --at BREITE LÄNGE [--map] [--new] [--active N]\n"
+        "       [--do BEFEHL] [--out AUSGABE.way]\n",
+        stderr);
     return 2;
 }
 
@@ -40,17 +41,17 @@ void printEntries(const std::vector<MapMenuEntry>& entries, int depth) {
         const std::string indent(static_cast<size_t>(depth) * 2, ' ');
         const char* state = e.enabled ? "" : " [aus]";
         switch (e.kind) {
-        case MapMenuEntry::Kind::Submenu:
-            std::printf("%s%s >%s\n", indent.c_str(), e.text.c_str(), state);
-            printEntries(e.items, depth + 1);
-            break;
-        case MapMenuEntry::Kind::Separator:
-            std::printf("%s----\n", indent.c_str());
-            break;
-        case MapMenuEntry::Kind::Command:
-            std::printf("%s%5d %s%s%s\n", indent.c_str(), e.id, e.checkable ? (e.checked ? "[x] " : "[ ] ") : "",
-                        e.text.c_str(), state);
-            break;
+            case MapMenuEntry::Kind::Submenu:
+                std::printf("%s%s >%s\n", indent.c_str(), e.text.c_str(), state);
+                printEntries(e.items, depth + 1);
+                break;
+            case MapMenuEntry::Kind::Separator:
+                std::printf("%s----\n", indent.c_str());
+                break;
+            case MapMenuEntry::Kind::Command:
+                std::printf("%s%5d %s%s%s\n", indent.c_str(), e.id,
+                            e.checkable ? (e.checked ? "[x] " : "[ ] ") : "", e.text.c_str(), state);
+                break;
         }
     }
 }
@@ -74,7 +75,8 @@ int CmdMapMenu(const Args& args) {
             lat = parseDouble(args[i + 1]);
             lon = parseDouble(args[i + 2]);
             if (!lat || !lon || *lat < -90 || *lat > 90 || *lon < -180 || *lon > 180) {
-                std::fprintf(stderr, "»%s %s« ist keine Position (Breite -90 bis 90, Länge -180 bis 180 Grad).\n",
+                std::fprintf(stderr,
+                             "»%s %s« ist keine Position (Breite -90 bis 90, Länge -180 bis 180 Grad).\n",
                              args[i + 1].c_str(), args[i + 2].c_str());
                 return 1;
             }
@@ -101,13 +103,15 @@ int CmdMapMenu(const Args& args) {
     }
     if (path.empty() || !lat) return usage();
     if (!fresh && !fileExists(path)) {
-        std::fprintf(stderr, "Die Datei »%s« ist nicht vorhanden (eine neue Flugstrecke mit --new).\n", path.c_str());
+        std::fprintf(stderr, "Die Datei »%s« ist nicht vorhanden (eine neue Flugstrecke mit --new).\n",
+                     path.c_str());
         return 1;
     }
     if (command && mapMenu) {
-        std::fputs("Befehle der Karte (--map) ändern die Flugstrecke nicht; --do gilt nur für das Menü der "
-                   "Flugstrecke.\n",
-                   stderr);
+        std::fputs(
+            "Befehle der Karte (--map) ändern die Flugstrecke nicht; --do gilt nur für das Menü der "
+            "Flugstrecke.\n",
+            stderr);
         return 1;
     }
 
@@ -119,7 +123,8 @@ int CmdMapMenu(const Args& args) {
     if (!fresh && !ReadRouteForTool(path, route)) return 1;
     if (active) {
         if (*active > route.GetCount()) {
-            std::fprintf(stderr, "Die Flugstrecke hat keinen Wegpunkt %lld (sie hat %d).\n", *active, route.GetCount());
+            std::fprintf(stderr, "Die Flugstrecke hat keinen Wegpunkt %lld (sie hat %d).\n", *active,
+                         route.GetCount());
             return 1;
         }
         route.SetActive(static_cast<int>(*active - 1));
@@ -154,12 +159,14 @@ int CmdMapMenu(const Args& args) {
         return 1;
     }
     if (!map.OnCommand(id)) {
-        std::fprintf(stderr, "Der Befehl %d ändert hier nichts (nicht im Menü, gesperrt oder ohne Wirkung).\n", id);
+        std::fprintf(stderr,
+                     "Der Befehl %d ändert hier nichts (nicht im Menü, gesperrt oder ohne Wirkung).\n", id);
         return 1;
     }
     const std::string target = out.empty() ? path : out;
     if (!route.OnSaveDocument(target)) return 1;
-    std::printf("%s: %d Wegpunkte, aktiv %d\n", baseName(target).c_str(), route.GetCount(), route.GetActive() + 1);
+    std::printf("%s: %d Wegpunkte, aktiv %d\n", baseName(target).c_str(), route.GetCount(),
+                route.GetActive() + 1);
     for (int i = 0; i < route.GetCount(); ++i) {
         const CWayPoint wp = route.GetWayPoint(i);
         std::printf("%2d %-17s %6d %s\n", i + 1, wp.ShownText().c_str(), wp.GetPlannedAltitude(),

@@ -44,32 +44,33 @@ void CRouteView::ConnectRouteEditing(const MapViewSetup& setup) {
 void CRouteView::AddMenuEntries(QMenu& menu, const std::vector<MapMenuEntry>& entries) {
     for (const MapMenuEntry& e : entries) {
         switch (e.kind) {
-        case MapMenuEntry::Kind::Separator:
-            menu.addSeparator();
-            break;
-        case MapMenuEntry::Kind::Submenu: {
-            QMenu* sub = menu.addMenu(QString::fromStdString(e.text));
-            sub->setEnabled(e.enabled);
-            AddMenuEntries(*sub, e.items);
-            break;
-        }
-        case MapMenuEntry::Kind::Command: {
-            QAction* action = menu.addAction(QString::fromStdString(e.text));
-            const int id = e.id;
-            if (e.checkable) {
-                // The show flags are the window's own commands, with its
-                // enabling (a layer without data cannot be switched on).
-                const std::optional<CommandState> state = CommandStateOf(id);
-                action->setCheckable(true);
-                action->setChecked(state ? state->checked : e.checked);
-                action->setEnabled(state && state->enabled);
-                connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
-            } else {
-                action->setEnabled(e.enabled);
-                connect(action, &QAction::triggered, this, [this, id] { Model().Interactive().OnCommand(id); });
+            case MapMenuEntry::Kind::Separator:
+                menu.addSeparator();
+                break;
+            case MapMenuEntry::Kind::Submenu: {
+                QMenu* sub = menu.addMenu(QString::fromStdString(e.text));
+                sub->setEnabled(e.enabled);
+                AddMenuEntries(*sub, e.items);
+                break;
             }
-            break;
-        }
+            case MapMenuEntry::Kind::Command: {
+                QAction* action = menu.addAction(QString::fromStdString(e.text));
+                const int id = e.id;
+                if (e.checkable) {
+                    // The show flags are the window's own commands, with its
+                    // enabling (a layer without data cannot be switched on).
+                    const std::optional<CommandState> state = CommandStateOf(id);
+                    action->setCheckable(true);
+                    action->setChecked(state ? state->checked : e.checked);
+                    action->setEnabled(state && state->enabled);
+                    connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
+                } else {
+                    action->setEnabled(e.enabled);
+                    connect(action, &QAction::triggered, this,
+                            [this, id] { Model().Interactive().OnCommand(id); });
+                }
+                break;
+            }
         }
     }
 }

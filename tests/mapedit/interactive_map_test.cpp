@@ -1,19 +1,20 @@
 // The map's mouse model: cursor timer, left click, context menus and their
 // commands, drag and drop, each edit one undo step.
 
+#include "mapview/interactive_map.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "aircraft/plane.h"
 #include "core/units.h"
-#include "mapview/interactive_map.h"
 #include "maps/map_doc.h"
 #include "platform/clock.h"
-#include "route/route_edit_history.h"
 #include "route/route_calc.h"
+#include "route/route_edit_history.h"
 #include "route/route_transforms.h"
 #include "route_edit/route_edit_env.h"
-#include "aircraft/plane.h"
 
 namespace {
 
@@ -147,7 +148,8 @@ TEST_F(InteractiveMap, RouteMenuOffersTheFreePointAndNearLocationsInDistanceOrde
     ASSERT_EQ(menu.entries.size(), 6u);
     // Free point first, then by distance (Charlie lies a little nearer than
     // Alpha: a degree of longitude is shorter further north).
-    const std::vector<std::string> expected = {CLatLon(50.01, 8.01).Format(1), "Charlie", "Alpha", "Delta", "Echo"};
+    const std::vector<std::string> expected = {CLatLon(50.01, 8.01).Format(1), "Charlie", "Alpha", "Delta",
+                                               "Echo"};
     EXPECT_EQ(itemTexts(menu.entries[1]), expected);
     EXPECT_EQ(map->Locations()[0].GetType(), WP_USER);
     // Without an active waypoint: nothing to insert after, no bearing.
@@ -261,7 +263,7 @@ TEST_F(InteractiveMap, BearingsToggleAndAThirdStationDoesNothing) {
     EXPECT_TRUE(wp.GetBearing(0).IsSet());
     EXPECT_TRUE(wp.GetBearing(1).IsSet());
     menu = map->BuildRouteMenu(&route);
-    EXPECT_FALSE(menu.entries[2].items[2].enabled);   // Echo: no free slot
+    EXPECT_FALSE(menu.entries[2].items[2].enabled);  // Echo: no free slot
     EXPECT_FALSE(map->OnCommand(ID_MAP_BEARING_FIRST + 2));
     EXPECT_EQ(route.GetWayPoint(0).ToPackedWayPoint(), wp.ToPackedWayPoint());
     // Charlie again removes its bearing; the slot is free for Echo.
@@ -299,10 +301,10 @@ TEST_P(ProposedAltitude, TakesTheHigherOfRouteAndLocation) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProposedAltitude,
-    ::testing::Values(AltitudeCase{9000, DIM_FEET, 0, "Alpha", -1},      // waypoint 0 is never the reference
-                      AltitudeCase{9000, DIM_FEET, 1, "Alpha", 9000},    // higher reference wins
-                      AltitudeCase{1000, DIM_METER, 1, "Alpha", 3281},   // converted, + 0.5 truncated
-                      AltitudeCase{100, DIM_FEET, 1, "Bravo", -1},       // the location is higher
+    ::testing::Values(AltitudeCase{9000, DIM_FEET, 0, "Alpha", -1},     // waypoint 0 is never the reference
+                      AltitudeCase{9000, DIM_FEET, 1, "Alpha", 9000},   // higher reference wins
+                      AltitudeCase{1000, DIM_METER, 1, "Alpha", 3281},  // converted, + 0.5 truncated
+                      AltitudeCase{100, DIM_FEET, 1, "Bravo", -1},      // the location is higher
                       AltitudeCase{NOVALUE_ALTITUDE, DIM_FEET, 1, "Bravo", -1},
                       AltitudeCase{2000, DIM_FEET, 1, "Charlie", 2000},  // location without elevation
                       AltitudeCase{NOVALUE_ALTITUDE, DIM_FEET, 1, "Charlie", NOVALUE_ALTITUDE}));

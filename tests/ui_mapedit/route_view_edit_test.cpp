@@ -86,7 +86,8 @@ struct EditWindow {
                       static_cast<int>(std::lround(-p.y * dpi / 254.0)));
     }
     void mouse(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {
-        QMouseEvent event(type, QPointF(at), QPointF(viewport()->mapToGlobal(at)), button, buttons, Qt::NoModifier);
+        QMouseEvent event(type, QPointF(at), QPointF(viewport()->mapToGlobal(at)), button, buttons,
+                          Qt::NoModifier);
         QApplication::sendEvent(viewport(), &event);
     }
     void drag(QPoint from, QPoint to) {
