@@ -22,6 +22,17 @@ int toPixels(int logical, int dpi) {
     return static_cast<int>(std::lround(static_cast<double>(logical) * dpi / kUnitsPerInch));
 }
 
+// What the context menus and their commands read: the documents the
+// picture draws from.
+InteractiveMapSources interactiveSources(const MapSources& picture) {
+    InteractiveMapSources s;
+    s.locations = picture.locations;
+    s.settings = picture.settings;
+    s.airspaces = picture.airspaces;
+    s.grids = picture.grids;
+    return s;
+}
+
 }  // namespace
 
 CMapViewModel::CMapViewModel(const MapViewDocs& docs)
@@ -29,8 +40,10 @@ CMapViewModel::CMapViewModel(const MapViewDocs& docs)
       m_Docs(docs),
       m_pMap(CMap::Mercator()),
       m_Zoom(m_pMap),
-      m_Interactive(docs.sources.settings) {
+      m_Interactive(interactiveSources(docs.sources)) {
     m_Picture.SetLabelFont(docs.labelFont);
+    // Edits that only need this window redrawn are sent as its own.
+    m_Interactive.SetSender(this);
 }
 
 CMapViewModel::~CMapViewModel() = default;
@@ -273,11 +286,14 @@ bool CMapViewModel::Click(Point p) {
 }
 
 bool CMapViewModel::StartsOnRoute(Point p, int tolerance) const {
-    if (!m_bHasArea || !m_Docs.route) return false;
+    return HitRoute(p, tolerance).kind != RouteHit::Kind::None;
+}
+
+RouteHit CMapViewModel::HitRoute(Point p, int tolerance) const {
+    if (!m_bHasArea || !m_Docs.route) return RouteHit{};
     const Rect visible = m_Zoom.VisibleRect();
     const Point virtualPoint{p.x + visible.left, p.y + visible.top};
-    const RouteHit hit = HitTestRoute(m_Zoom.Frame(), *m_Docs.route, virtualPoint, tolerance);
-    return hit.kind != RouteHit::Kind::None;
+    return HitTestRoute(m_Zoom.Frame(), *m_Docs.route, virtualPoint, tolerance);
 }
 
 // ---- relief -------------------------------------------------------------------------------

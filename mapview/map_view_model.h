@@ -135,6 +135,9 @@ public:
     // or a leg within `tolerance` logical units): such a drag belongs to
     // route editing, not to scrolling.
     bool StartsOnRoute(Point p, int tolerance) const;
+    // The waypoint or leg of the route at window point p (within
+    // `tolerance` logical units).
+    RouteHit HitRoute(Point p, int tolerance) const;
 
     // ---- relief -------------------------------------------------------------------------
     // Whether the last drawing showed a relief.

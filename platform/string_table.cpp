@@ -334,6 +334,8 @@ constexpr StringEntry kStrings[] = {
     {61701, "Die Datei »%s« kann nicht gespeichert werden. Die bisherige Datei bleibt unverändert."},
     // Route transformations.
     {61730, "Ohne ausgewähltes Flugzeug können Steig- und Sinkflugpunkte nicht berechnet werden."},
+    // Map commands.
+    {61760, "Soll der Wegpunkt »%s« aus der Flugstrecke gelöscht werden?"},
 };
 
 static_assert(std::is_sorted(std::begin(kStrings), std::end(kStrings),

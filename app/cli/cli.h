@@ -99,3 +99,5 @@ int CmdFlightPlan(const Args& args);
 int CmdPrint(const Args& args);
 // Registers the route views the print command can print (once).
 void RegisterCliPrintViews();
+// The route window's context menu at a position, and one of its commands.
+int CmdMapMenu(const Args& args);

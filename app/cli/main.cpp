@@ -126,6 +126,14 @@ const char* kHelp =
     "                         Ansichten der Flugstrecke in dieser Reihenfolge in eine PDF-Datei drucken\n"
     "                         (1 Kurs + Zeit, 2 Karte, 4 Höhenprofil, 5 Verbrauch, 6 Flugplan, 7 Wegdaten,\n"
     "                         8 Flugzeug, 9 Ortsliste)\n"
+    "  map-menu STRECKE.way --at BREITE LÄNGE [--map] [--new] [--active N] [--do BEFEHL] [--out AUSGABE.way]\n"
+    "                         das Kontextmenü der Karte an der Position (Grad, Länge östlich positiv):\n"
+    "                         Orte in der Nähe (erster Eintrag der freie Punkt), Funkstationen im Empfangs-\n"
+    "                         bereich des aktiven Wegpunkts, Wegpunkte; mit --map das Kartenmenü (Strg)\n"
+    "                         mit Schaltern, Orten und Lufträumen. Jede Zeile nennt die Befehlsnummer,\n"
+    "                         [aus] = gesperrt. --active N macht vorher Wegpunkt N aktiv; --do BEFEHL\n"
+    "                         führt einen Befehl des Menüs aus (Wegpunkt mit vorgeschlagener Flughöhe)\n"
+    "                         und speichert die Flugstrecke (in AUSGABE.way mit --out)\n"
     "  --help                 diese Übersicht\n";
 
 std::string& invocationDir() {
@@ -211,6 +219,7 @@ int main(int argc, char** argv) {
         // The flight plan and printing.
         {"flightplan", CmdFlightPlan},
         {"print", CmdPrint},
+        {"map-menu", CmdMapMenu},
     };
     const auto it = commands.find(command);
     if (it == commands.end()) {

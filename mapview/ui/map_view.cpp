@@ -430,6 +430,7 @@ void CMapView::contextMenuEvent(QContextMenuEvent* event) {
 
 CRouteView::CRouteView(const MapViewDocs& docs, const MapViewSetup& setup, QWidget* parent)
     : CMapView(std::make_unique<CRouteViewModel>(docs), setup, parent) {
+    ConnectRouteEditing(setup);
     if (docs.route) {
         CRouteViewModel* model = static_cast<CRouteViewModel*>(&Model());
         m_RouteSubscription = docs.route->Subscribe([this, model](CDocument&, int, const void* sender) {
@@ -469,17 +470,4 @@ bool CRouteView::RunCommand(int command) {
         return true;
     }
     return CMapView::RunCommand(command);
-}
-
-void CRouteView::FillContextMenu(QMenu& menu) {
-    CMapView::FillContextMenu(menu);
-    auto add = [this, &menu](int command, const char* text) {
-        QAction* action = menu.addAction(QString::fromUtf8(text));
-        const std::optional<CommandState> state = CommandStateOf(command);
-        action->setEnabled(state && state->enabled);
-        connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
-    };
-    add(mapcmd::kWholeRoute, "Ganze Flugstrecke");
-    menu.addSeparator();
-    add(mapcmd::kSaveRelief, "Höhenrelief speichern...");
 }

@@ -53,6 +53,10 @@ struct MapViewSetup {
     // The window's cursor moved to a new map position (the elevation display
     // shows the terrain there); called once the cursor rests for a second.
     std::function<void()> cursorRested;
+    // Route editing on the map: the dialogs of the context commands (none:
+    // they count as cancelled) and the flight plan's route-changed flag.
+    MapEditDialogs* editDialogs = nullptr;
+    std::function<void()> routeChanged;
 };
 
 class CMapView : public CBitmapView {
@@ -141,7 +145,17 @@ public:
 
 protected:
     void FillContextMenu(QMenu& menu) override;
+    // A waypoint dragged elsewhere moves there; a leg dragged gets a free
+    // point where it was dropped.
+    void RouteDragged(Point from, Point to) override;
+    // Delete removes the active waypoint after a question.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Hands the interactive map its dialogs and what follows its commands.
+    void ConnectRouteEditing(const MapViewSetup& setup);
+    // The commands of a context menu of the interactive map.
+    void AddMenuEntries(QMenu& menu, const std::vector<MapMenuEntry>& entries);
+
     Subscription m_RouteSubscription;
 };

@@ -1,5 +1,7 @@
 #include "shell/ui/map_view_commands.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <functional>
 
 #include "airspace/airspace_regions_doc.h"
@@ -7,17 +9,22 @@
 #include "core/units.h"
 #include "maps/color_table_doc.h"
 #include "maps/map_doc.h"
+#include "locations/ui/location_editor.h"
+#include "mapview/interactive_map.h"
 #include "mapview/ui/route_map_page.h"
+#include "route/ui/waypoint_dialog.h"
 #include "shell/app_globals.h"
 #include "shell/app_status_panes.h"
 #include "shell/app_views.h"
 #include "shell/document_set.h"
 #include "shell/init_doc.h"
 #include "shell/ui/main_frame.h"
+#include "shell/ui/airspace_commands.h"
 #include "shell/ui/main_frame_views.h"
 #include "shell/ui/route_commands.h"
 #include "terrain/elev_array_doc.h"
 #include "terrain/elev_doc.h"
+#include "views/flight_plan_doc.h"
 #include "views/font_doc.h"
 
 namespace {
@@ -62,6 +69,35 @@ MapViewDocs routeMapDocs(CDocumentSet& set) {
     return docs;
 }
 
+// The dialogs the map's context commands open: "Wegpunkt", the location
+// editor (which saves into the region the location came from) and the
+// airspace dialog, over the window that is active.
+class ShellMapEditDialogs final : public MapEditDialogs {
+public:
+    CDocumentSet* documents = nullptr;
+
+    bool EditWayPoint(CWayPoint& wp) override {
+        CWaypointDlg dialog(wp, QApplication::activeWindow());
+        dialog.SetPrompt(CurrentPrompt());
+        return dialog.exec() == QDialog::Accepted;
+    }
+    bool EditLocation(CLocation& loc) override {
+        if (!documents) return false;
+        CLocationEditor editor(documents->Loc(), documents->Init(), &loc, QApplication::activeWindow());
+        editor.SetPrompt(CurrentPrompt());
+        return editor.exec() == QDialog::Accepted;
+    }
+    void EditAirspace(CAirspace& airspace, CWayDoc*) override {
+        if (documents)
+            OpenAirspaceEditor(QApplication::activeWindow(), *documents, airspace.m_szRegion, airspace.m_szIdent);
+    }
+};
+
+ShellMapEditDialogs& mapEditDialogs() {
+    static ShellMapEditDialogs dialogs;
+    return dialogs;
+}
+
 }  // namespace
 
 void RegisterRouteMapView() {
@@ -73,8 +109,13 @@ void RegisterRouteMapView() {
             docs = routeMapDocs(*set);
             setup.documents = set->ViewDocs(&ProgramRoute());
             setup.prompt = &CurrentPrompt();
+            mapEditDialogs().documents = set;
+            setup.editDialogs = &mapEditDialogs();
             CElevDoc& elevations = set->Elev();
             CAirspaceRegionsDoc& airspaces = set->Init().AirspaceRegions();
+            // Every route edit from the map marks the flight plan's route as changed.
+            CFlightPlanDoc& plan = set->FlightPlan();
+            setup.routeChanged = [&plan] { plan.NoteRouteChanged(); };
             setup.flagAvailable = [&elevations, &airspaces](int flag) {
                 if (flag == 9) return false;  // no scanned map catalogue yet
                 if (flag == 10) return elevations.GetCount() > 0;
