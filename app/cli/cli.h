@@ -84,6 +84,11 @@ int CmdElevImport(const Args& args);
 // Colour tables and images (cmd_maps.cpp).
 int CmdCtb(const Args& args);
 int CmdBmpInfo(const Args& args);
+// The aircraft named on the command line (exact name first, then without
+// regard to case), or the current aircraft of the settings (cmd_log.cpp).
+class CPlane;
+class CPlaneDoc;
+const CPlane* ChoosePlaneForTool(CPlaneDoc& planes, const std::string& wanted, const std::string& settingsName);
 // The vertical profile of a route as an image or a printout (cmd_profile.cpp).
 int CmdProfile(const Args& args);
 // The drawn map of a route and the relief image (cmd_map.cpp).

@@ -70,16 +70,8 @@ bool loadPlane(FlightPlanRun& run, const std::string& wanted) {
         return false;
     }
     run.planes.CopyFrom(contents.planes);
-    if (wanted.empty()) {
-        run.planes.SelectByName(run.session.Settings().GetPlaneName());
-        run.plane = run.planes.GetCurrentPlane();
-        return true;
-    }
-    for (const CPlane& p : run.planes.GetPlanes())
-        if (p.m_strName == wanted) run.plane = &p;
-    if (!run.plane)
-        for (const CPlane& p : run.planes.GetPlanes())
-            if (equalsNoCase(p.m_strName, wanted)) run.plane = &p;
+    run.plane = ChoosePlaneForTool(run.planes, wanted, run.session.Settings().GetPlaneName());
+    if (wanted.empty()) return true;
     if (!run.plane) {
         std::fprintf(stderr, "Das Flugzeug »%s« ist nicht in der Flugzeugdatenbank.\n", wanted.c_str());
         return false;

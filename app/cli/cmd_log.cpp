@@ -140,20 +140,6 @@ std::optional<WindArgument> parseWind(const std::string& text) {
     return w;
 }
 
-// The aircraft named on the command line (exact name first, then without
-// regard to case), or the current aircraft of the settings.
-const CPlane* choosePlane(CPlaneDoc& planes, const std::string& wanted, const std::string& settingsName) {
-    if (wanted.empty()) {
-        planes.SelectByName(settingsName);
-        return planes.GetCurrentPlane();
-    }
-    for (const CPlane& plane : planes.GetPlanes())
-        if (plane.m_strName == wanted) return &plane;
-    for (const CPlane& plane : planes.GetPlanes())
-        if (equalsNoCase(plane.m_strName, wanted)) return &plane;
-    return nullptr;
-}
-
 int writePdf(const std::vector<CTextViewTool*>& views, const std::string& path, const std::string& title) {
 #ifdef NAVORA_CLI_PDF
     // The printout needs fonts and a paint device but no display.
@@ -177,6 +163,20 @@ int writePdf(const std::vector<CTextViewTool*>& views, const std::string& path, 
 }
 
 }  // namespace
+
+// The aircraft named on the command line (exact name first, then without
+// regard to case), or the current aircraft of the settings.
+const CPlane* ChoosePlaneForTool(CPlaneDoc& planes, const std::string& wanted, const std::string& settingsName) {
+    if (wanted.empty()) {
+        planes.SelectByName(settingsName);
+        return planes.GetCurrentPlane();
+    }
+    for (const CPlane& plane : planes.GetPlanes())
+        if (plane.m_strName == wanted) return &plane;
+    for (const CPlane& plane : planes.GetPlanes())
+        if (equalsNoCase(plane.m_strName, wanted)) return &plane;
+    return nullptr;
+}
 
 int CmdLog(const Args& args) {
     std::string routePath;
@@ -243,7 +243,7 @@ int CmdLog(const Args& args) {
     if (contents.damagedEnd) std::fprintf(stderr, "%s\n", PlaneDamagedEndMessage(planesPath, false).c_str());
     CPlaneDoc planes;
     planes.CopyFrom(contents.planes);
-    const CPlane* found = choosePlane(planes, planeName, session.Settings().GetPlaneName());
+    const CPlane* found = ChoosePlaneForTool(planes, planeName, session.Settings().GetPlaneName());
     if (!found) {
         if (planeName.empty())
             std::fputs("Die Flugzeugdatenbank enthält kein Flugzeug.\n", stderr);

@@ -123,19 +123,12 @@ bool prepareForPlane(CliSession& session, CWayDoc& route, const std::string& nam
     }
     CPlaneDoc planes;
     planes.CopyFrom(contents.planes);
-    const CPlane* plane = nullptr;
-    if (!name.empty()) {
-        for (const CPlane& p : planes.GetPlanes())
-            if (equalsNoCase(p.m_strName, name) && !plane) plane = &p;
-        if (!plane) {
-            std::fprintf(stderr, "Das Flugzeug »%s« ist nicht in der Flugzeugdatenbank.\n", name.c_str());
-            return false;
-        }
-    } else {
-        planes.SelectByName(session.Settings().GetPlaneName());
-        plane = planes.GetCurrentPlane();
-        if (!plane && !planes.GetPlanes().empty()) plane = &planes.GetPlanes().front();
+    const CPlane* plane = ChoosePlaneForTool(planes, name, session.Settings().GetPlaneName());
+    if (!plane && !name.empty()) {
+        std::fprintf(stderr, "Das Flugzeug »%s« ist nicht in der Flugzeugdatenbank.\n", name.c_str());
+        return false;
     }
+    if (!plane && !planes.GetPlanes().empty()) plane = &planes.GetPlanes().front();
     if (!plane) return true;
     CRouteCalc& calc = route.GetCalc();
     calc.Prepare(*plane);

@@ -53,21 +53,6 @@ bool parseSize(const std::string& text, int& width, int& height) {
     return true;
 }
 
-// The aircraft named on the command line (exact name first, then without
-// regard to case), else the current aircraft of the settings, else the first
-// of the database.
-const CPlane* choosePlane(CPlaneDoc& planes, const std::string& wanted, const std::string& settingsName) {
-    if (wanted.empty()) {
-        planes.SelectByName(settingsName);
-        return planes.GetCurrentPlane();
-    }
-    for (const CPlane& plane : planes.GetPlanes())
-        if (plane.m_strName == wanted) return &plane;
-    for (const CPlane& plane : planes.GetPlanes())
-        if (equalsNoCase(plane.m_strName, wanted)) return &plane;
-    return nullptr;
-}
-
 }  // namespace
 
 int CmdProfile(const Args& args) {
@@ -113,7 +98,7 @@ int CmdProfile(const Args& args) {
     if (contents.damagedEnd) std::fprintf(stderr, "%s\n", PlaneDamagedEndMessage(planesPath, false).c_str());
     CPlaneDoc planes;
     planes.CopyFrom(contents.planes);
-    const CPlane* plane = choosePlane(planes, planeName, session.Settings().GetPlaneName());
+    const CPlane* plane = ChoosePlaneForTool(planes, planeName, session.Settings().GetPlaneName());
     if (!plane) {
         if (planeName.empty())
             std::fputs("Die Flugzeugdatenbank enthält kein Flugzeug.\n", stderr);
