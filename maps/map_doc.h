@@ -21,7 +21,7 @@ public:
     double m_dCentreLat = 1000.0;  // cursor position; 1000 = none (not stored)
     double m_dCentreLon = 1000.0;
     int32_t m_bShowRoute = 1;      // scanned map view: 1 route, 0 track (not stored)
-    int16_t m_nScanCommand = 32882;
+    uint16_t m_nScanCommand = 32882;  // a command number: 32882 or 32890
     int32_t m_bCannotShow = 0;
 
     // Flag `index` (0..11); 0 for an index outside.

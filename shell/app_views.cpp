@@ -101,7 +101,7 @@ bool ViewSwitcher::ShowView(int n, const std::function<void(int view)>& showWind
 
     current_ = n;
     const int scanCommand = n == VIEW_TRACK_MAP ? kTrackScanCommand : kRouteScanCommand;
-    map_.m_nScanCommand = static_cast<int16_t>(scanCommand);
+    map_.m_nScanCommand = static_cast<uint16_t>(scanCommand);
     if (hooks_.setCatalogueCommand) hooks_.setCatalogueCommand(scanCommand);
     if (!IsMapView(n) && hooks_.releaseCachedGrid) hooks_.releaseCachedGrid();
     if (showWindow) showWindow(n);
