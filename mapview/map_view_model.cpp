@@ -100,7 +100,15 @@ Point CMapViewModel::WindowOffsetPx(int dpiX, int dpiY) const {
 
 void CMapViewModel::DrawVirtual(Canvas& dc, const Rect& clip) {
     if (!m_bCanShow) return;
-    const CMap& map = m_Zoom.Frame();
+    // Zoomed out, the window shows more than the base area: the same
+    // projection, with its area widened to everything the window shows, so
+    // that grid, relief and locations fill the window instead of a smaller
+    // picture of the base area in its middle.
+    CMap map = m_Zoom.Frame();
+    if (m_Zoom.Level() < 0) {
+        const LatLonBox& visible = m_Zoom.Visible();
+        map.SetArea(visible.north, visible.west, visible.south, visible.east, m_Zoom.VisibleRect(), false);
+    }
     MapDrawOptions options;
     options.title = m_strTitle;
     // The frame spans the whole virtual image; what cannot reach the part

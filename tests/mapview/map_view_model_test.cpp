@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "locations/location.h"
@@ -90,6 +92,26 @@ TEST(RouteViewModel, RoutesAtTheExtremesFitZoomAndDraw) {
         const LatLonBox& v = w.model->Zoom().Visible();
         EXPECT_TRUE(v.east - v.west >= 360.0 || (v.north >= 85.0 && v.south <= -85.0));
     }
+}
+
+// Zoomed out, the window shows more than the base area; the map fills all
+// of it (grid lines reach into the part left of the base area) instead of
+// shrinking the base area's picture into the middle of the window.
+TEST(RouteViewModel, ZoomedOutTheMapFillsTheWholeWindow) {
+    Window w({{50.0, 8.0}, {50.5, 8.6}});
+    w.draw();
+    ASSERT_TRUE(w.model->ZoomOut());
+    w.model->PrepareArea(w.canvas);
+    const Rect window = w.model->Zoom().VisibleRect();
+    ASSERT_LT(window.left, 0);  // the window reaches beyond the base area
+    w.canvas.ClearLog();
+    w.model->DrawVirtual(w.canvas, window);
+    int beyond = 0;
+    for (const std::string& entry : w.canvas.Log()) {
+        int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        if (std::sscanf(entry.c_str(), "line %d,%d %d,%d", &x1, &y1, &x2, &y2) == 4 && std::min(x1, x2) < 0) ++beyond;
+    }
+    EXPECT_GT(beyond, 0);
 }
 
 TEST(RouteViewModel, TheRouteCrossingTheDateLineIsFittedAcrossIt) {
