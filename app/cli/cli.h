@@ -89,6 +89,10 @@ int CmdBmpInfo(const Args& args);
 class CPlane;
 class CPlaneDoc;
 const CPlane* ChoosePlaneForTool(CPlaneDoc& planes, const std::string& wanted, const std::string& settingsName);
+// Reads the aircraft database of the session's program directory into
+// `planes` and chooses as above; nullptr, with the reason written to
+// stderr, when the file cannot be read or holds no such aircraft.
+const CPlane* LoadPlaneForTool(CliSession& session, const std::string& wanted, CPlaneDoc& planes);
 // The vertical profile of a route as an image or a printout (cmd_profile.cpp).
 int CmdProfile(const Args& args);
 // The drawn map of a route and the relief image (cmd_map.cpp).

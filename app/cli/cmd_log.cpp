@@ -178,6 +178,25 @@ const CPlane* ChoosePlaneForTool(CPlaneDoc& planes, const std::string& wanted, c
     return nullptr;
 }
 
+const CPlane* LoadPlaneForTool(CliSession& session, const std::string& wanted, CPlaneDoc& planes) {
+    PlaneFileContents contents;
+    const std::string path = session.Settings().GetPlanesPath();
+    if (const PlaneReadResult result = ReadPlaneFile(path, contents); result != PlaneReadResult::Ok) {
+        std::fprintf(stderr, "%s\n", PlaneReadMessage(result, path, contents.problem).c_str());
+        return nullptr;
+    }
+    if (contents.damagedEnd) std::fprintf(stderr, "%s\n", PlaneDamagedEndMessage(path, false).c_str());
+    planes.CopyFrom(contents.planes);
+    const CPlane* plane = ChoosePlaneForTool(planes, wanted, session.Settings().GetPlaneName());
+    if (!plane) {
+        if (wanted.empty())
+            std::fputs("Die Flugzeugdatenbank enthält kein Flugzeug.\n", stderr);
+        else
+            std::fprintf(stderr, "Das Flugzeug »%s« ist nicht in der Flugzeugdatenbank.\n", wanted.c_str());
+    }
+    return plane;
+}
+
 int CmdLog(const Args& args) {
     std::string routePath;
     std::string planeName;
@@ -234,24 +253,9 @@ int CmdLog(const Args& args) {
 
     CliSession session;
     const bool settingsRead = session.OpenOrDefaults();
-    PlaneFileContents contents;
-    const std::string planesPath = session.Settings().GetPlanesPath();
-    if (const PlaneReadResult result = ReadPlaneFile(planesPath, contents); result != PlaneReadResult::Ok) {
-        std::fprintf(stderr, "%s\n", PlaneReadMessage(result, planesPath, contents.problem).c_str());
-        return 1;
-    }
-    if (contents.damagedEnd) std::fprintf(stderr, "%s\n", PlaneDamagedEndMessage(planesPath, false).c_str());
     CPlaneDoc planes;
-    planes.CopyFrom(contents.planes);
-    const CPlane* found = ChoosePlaneForTool(planes, planeName, session.Settings().GetPlaneName());
-    if (!found) {
-        if (planeName.empty())
-            std::fputs("Die Flugzeugdatenbank enthält kein Flugzeug.\n", stderr);
-        else
-            std::fprintf(stderr, "Das Flugzeug »%s« ist nicht in der Flugzeugdatenbank.\n",
-                         planeName.c_str());
-        return 1;
-    }
+    const CPlane* found = LoadPlaneForTool(session, planeName, planes);
+    if (!found) return 1;
     CPlane plane = *found;
     if (tas) {
         // One airspeed for every phase of the flight, in knots.

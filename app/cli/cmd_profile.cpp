@@ -9,7 +9,6 @@
 #include <string>
 
 #include "aircraft/plane_doc.h"
-#include "aircraft/plane_file.h"
 #include "airspace/airspace_regions_doc.h"
 #include "app/cli/cli.h"
 #include "app/cli/cli_session.h"
@@ -89,23 +88,9 @@ int CmdProfile(const Args& args) {
 
     CliSession session;
     const bool settingsRead = session.OpenOrDefaults();
-    PlaneFileContents contents;
-    const std::string planesPath = session.Settings().GetPlanesPath();
-    if (const PlaneReadResult result = ReadPlaneFile(planesPath, contents); result != PlaneReadResult::Ok) {
-        std::fprintf(stderr, "%s\n", PlaneReadMessage(result, planesPath, contents.problem).c_str());
-        return 1;
-    }
-    if (contents.damagedEnd) std::fprintf(stderr, "%s\n", PlaneDamagedEndMessage(planesPath, false).c_str());
     CPlaneDoc planes;
-    planes.CopyFrom(contents.planes);
-    const CPlane* plane = ChoosePlaneForTool(planes, planeName, session.Settings().GetPlaneName());
-    if (!plane) {
-        if (planeName.empty())
-            std::fputs("Die Flugzeugdatenbank enthält kein Flugzeug.\n", stderr);
-        else
-            std::fprintf(stderr, "Das Flugzeug »%s« ist nicht in der Flugzeugdatenbank.\n", planeName.c_str());
-        return 1;
-    }
+    const CPlane* plane = LoadPlaneForTool(session, planeName, planes);
+    if (!plane) return 1;
 
     CWayDoc route;
     session.Connect(route);
