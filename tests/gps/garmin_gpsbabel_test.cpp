@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "support/garmin_sim.h"
+#include "support/cli_run.h"
 #include "support/pty_pair.h"
 #include "support/temp_dir.h"
 
@@ -163,34 +164,8 @@ TEST(GarminGpsbabel, UploadsRoutesAndTracksToTheSimulator) {
     EXPECT_NEAR(*p.altitudeFt, 310 / 0.3048, 0.01);
 }
 
-namespace {
-
-// navora-cli beside the test programs' folder, when it has been built.
-std::string cliPath() {
-    char buf[4096];
-    const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0) return {};
-    std::string self(buf, static_cast<size_t>(n));
-    self = self.substr(0, self.rfind('/'));
-    const std::string cli = self.substr(0, self.rfind('/')) + "/navora-cli";
-    return access(cli.c_str(), X_OK) == 0 ? cli : std::string();
-}
-
-std::string capture(const std::string& command, int& status) {
-    std::string out;
-    FILE* p = popen(("timeout 60 " + command + " 2>&1").c_str(), "r");
-    if (!p) return out;
-    char buf[512];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    status = pclose(p);
-    return out;
-}
-
-}  // namespace
-
 TEST(GarminCli, GpsInfoPrintsProductAndCapabilities) {
-    const std::string cli = cliPath();
+    const std::string cli = BuiltCliPath();
     if (cli.empty()) GTEST_SKIP() << "navora-cli is not built";
     {
         auto sim = GarminSimulator::Modern();
@@ -198,7 +173,7 @@ TEST(GarminCli, GpsInfoPrintsProductAndCapabilities) {
         ASSERT_TRUE(pty.Ok());
         sim->Start(pty.Master());
         int status = -1;
-        const std::string out = capture(cli + " gps-info --type portable --port " + pty.SlavePath(), status);
+        const std::string out = CaptureCommand(cli + " gps-info --type portable --port " + pty.SlavePath(), status);
         EXPECT_EQ(status, 0) << out;
         EXPECT_EQ(out,
                   "Produkt: 145 (GPSMAP 96 Software Version 3.70)\n"
@@ -216,15 +191,15 @@ TEST(GarminCli, GpsInfoPrintsProductAndCapabilities) {
         PtyPair pty;
         sim->Start(pty.Master());
         int status = -1;
-        const std::string out = capture(cli + " gps-info --type panel --port " + pty.SlavePath(), status);
+        const std::string out = CaptureCommand(cli + " gps-info --type panel --port " + pty.SlavePath(), status);
         EXPECT_EQ(status, 0) << out;
         EXPECT_NE(out.find("Wegpunkte:     A100 D150\n"), std::string::npos) << out;
     }
     int status = 0;
-    std::string out = capture(cli + " gps-info --type nmea --port /dev/null", status);
+    std::string out = CaptureCommand(cli + " gps-info --type nmea --port /dev/null", status);
     EXPECT_NE(status, 0);
     EXPECT_NE(out.find("spricht kein Garmin-Protokoll"), std::string::npos) << out;
-    out = capture(cli + " gps-info --type portable --port /dev/nonexistent-port", status);
+    out = CaptureCommand(cli + " gps-info --type portable --port /dev/nonexistent-port", status);
     EXPECT_NE(status, 0);
     EXPECT_FALSE(out.empty());
 }

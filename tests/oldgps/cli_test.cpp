@@ -11,31 +11,11 @@
 
 #include "support/gps100_sim.h"
 #include "support/magellan_sim.h"
+#include "support/cli_run.h"
 #include "support/pty_pair.h"
 #include "support/temp_dir.h"
 
 namespace {
-
-std::string cliPath() {
-    char buf[4096];
-    const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0) return {};
-    std::string self(buf, static_cast<size_t>(n));
-    self = self.substr(0, self.rfind('/'));
-    const std::string cli = self.substr(0, self.rfind('/')) + "/navora-cli";
-    return access(cli.c_str(), X_OK) == 0 ? cli : std::string();
-}
-
-std::string capture(const std::string& command, int& status) {
-    std::string out;
-    FILE* p = popen(("timeout 60 " + command + " 2>&1").c_str(), "r");
-    if (!p) return out;
-    char buf[512];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    status = pclose(p);
-    return out;
-}
 
 MagellanSimRoute route(int n) {
     MagellanSimRoute r;
@@ -47,7 +27,7 @@ MagellanSimRoute route(int n) {
 }  // namespace
 
 TEST(OldGpsCli, ReadStoresUnderTheNextFreeNameAndNothingOnFailure) {
-    const std::string cli = cliPath();
+    const std::string cli = BuiltCliPath();
     if (cli.empty()) GTEST_SKIP() << "navora-cli is not built";
     TempDir dir;
     writeFileText(dir.file("Route01.way"), "keep");
@@ -58,7 +38,7 @@ TEST(OldGpsCli, ReadStoresUnderTheNextFreeNameAndNothingOnFailure) {
         sim.Start(pty.Master());
         int status = -1;
         const std::string out =
-            capture(cli + " --dir " + dir.path() + " gps-read routes --type magellan --port " + pty.SlavePath(), status);
+            CaptureCommand(cli + " --dir " + dir.path() + " gps-read routes --type magellan --port " + pty.SlavePath(), status);
         sim.Stop();
         EXPECT_EQ(status, 0) << out;
         EXPECT_NE(out.find("Route »01« (2 Punkte): " + dir.file("Route02.way")), std::string::npos) << out;
@@ -70,7 +50,7 @@ TEST(OldGpsCli, ReadStoresUnderTheNextFreeNameAndNothingOnFailure) {
         for (int i = 0; i < 10; ++i) sim.track.push_back({50.0, 8.0 + i * 0.01, 100, 'M', 3600 + i, "T"});
         sim.Start(pty.Master());
         int status = -1;
-        const std::string out = capture(
+        const std::string out = CaptureCommand(
             cli + " --dir " + dir.path() + " gps-read tracks --name 2 --type magellan --port " + pty.SlavePath(), status);
         sim.Stop();
         EXPECT_NE(status, 0);
@@ -80,7 +60,7 @@ TEST(OldGpsCli, ReadStoresUnderTheNextFreeNameAndNothingOnFailure) {
 }
 
 TEST(OldGpsCli, WriteSendsTheRouteAndLeavesTheFile) {
-    const std::string cli = cliPath();
+    const std::string cli = BuiltCliPath();
     if (cli.empty()) GTEST_SKIP() << "navora-cli is not built";
     TempDir dir;
     const std::string way = dir.file("EDFE-EDDH.way");
@@ -91,7 +71,7 @@ TEST(OldGpsCli, WriteSendsTheRouteAndLeavesTheFile) {
     sim.takeRoute = true;
     sim.Start(pty.Master());
     int status = -1;
-    const std::string out = capture(
+    const std::string out = CaptureCommand(
         cli + " --dir " + dir.path() + " gps-write " + way + " --type gps100-avd --port " + pty.SlavePath(),
         status);
     sim.WaitForRoute(5000);
