@@ -93,6 +93,20 @@ const CPlane* ChoosePlaneForTool(CPlaneDoc& planes, const std::string& wanted, c
 // `planes` and chooses as above; nullptr, with the reason written to
 // stderr, when the file cannot be read or holds no such aircraft.
 const CPlane* LoadPlaneForTool(CliSession& session, const std::string& wanted, CPlaneDoc& planes);
+// The arguments of the commands that draw a route into an image or a
+// printout: ROUTE.way --png OUT.png [--size WxH] [--plane NAME] [--pdf OUT.pdf]
+// (drawing_args.cpp). Width and height hold the command's default size.
+struct RouteDrawingArgs {
+    std::string routePath, pngPath, pdfPath, planeName;
+    int width = 0, height = 0;
+};
+enum class DrawingArgsResult { Ok, Usage, BadSize };
+// BadSize has been reported on stderr; Usage is left to the command.
+DrawingArgsResult ParseRouteDrawingArgs(const Args& args, int minSide, RouteDrawingArgs& out);
+// "1400x1000": both sides from minSide to 10000 pixels.
+bool ParseImageSize(const std::string& text, int minSide, int& width, int& height);
+// Writes the German message for a size ParseImageSize refused; false.
+bool ReportBadImageSize(const std::string& text, int minSide);
 // The vertical profile of a route as an image or a printout (cmd_profile.cpp).
 int CmdProfile(const Args& args);
 // The drawn map of a route and the relief image (cmd_map.cpp).

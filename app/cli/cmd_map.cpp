@@ -48,7 +48,7 @@ namespace {
 
 constexpr int kDefaultWidth = 1400;
 constexpr int kDefaultHeight = 1000;
-constexpr int kMaxSide = 10000;
+constexpr int kMinSide = 16;
 constexpr int kImageDpi = 96;
 
 int mapUsage() {
@@ -61,18 +61,6 @@ int mapUsage() {
 int reliefUsage() {
     std::fputs("Aufruf: navora-cli relief AUSGABE.bmp [--route DATEI.way] [--size BREITExHÖHE]\n", stderr);
     return 2;
-}
-
-// "1400x1000": both sides from 16 to 10000 pixels.
-bool parseSize(const std::string& text, int& width, int& height) {
-    const size_t x = text.find_first_of("xX");
-    if (x == std::string::npos) return false;
-    const auto w = parseInteger(text.substr(0, x));
-    const auto h = parseInteger(text.substr(x + 1));
-    if (!w || !h || *w < 16 || *h < 16 || *w > kMaxSide || *h > kMaxSide) return false;
-    width = static_cast<int>(*w);
-    height = static_cast<int>(*h);
-    return true;
 }
 
 // The documents of the run as the map windows see them: settings, name
@@ -196,30 +184,18 @@ QImage newImage(int width, int height) {
 }  // namespace
 
 int CmdMap(const Args& args) {
-    std::string routePath, pngPath, pdfPath, planeName;
-    int width = kDefaultWidth, height = kDefaultHeight;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (a == "--png" && hasValue) {
-            pngPath = ArgPath(args[++i]);
-        } else if (a == "--pdf" && hasValue) {
-            pdfPath = ArgPath(args[++i]);
-        } else if (a == "--plane" && hasValue) {
-            planeName = args[++i];
-        } else if (a == "--size" && hasValue) {
-            if (!parseSize(args[++i], width, height)) {
-                std::fprintf(stderr, "Die Größe »%s« ist ungültig: erwartet BREITExHÖHE mit 16 bis %d Pixeln.\n",
-                             args[i].c_str(), kMaxSide);
-                return 1;
-            }
-        } else if (a.rfind("--", 0) == 0 || !routePath.empty()) {
-            return mapUsage();
-        } else {
-            routePath = ArgPath(a);
-        }
-    }
-    if (routePath.empty() || (pngPath.empty() && pdfPath.empty())) return mapUsage();
+    RouteDrawingArgs parsed;
+    parsed.width = kDefaultWidth;
+    parsed.height = kDefaultHeight;
+    const DrawingArgsResult result = ParseRouteDrawingArgs(args, kMinSide, parsed);
+    if (result == DrawingArgsResult::BadSize) return 1;
+    if (result == DrawingArgsResult::Usage) return mapUsage();
+    const std::string& routePath = parsed.routePath;
+    const std::string& pngPath = parsed.pngPath;
+    const std::string& pdfPath = parsed.pdfPath;
+    const std::string& planeName = parsed.planeName;
+    const int width = parsed.width;
+    const int height = parsed.height;
     if (!fileExists(routePath)) {
         std::fprintf(stderr, "Die Datei »%s« ist nicht vorhanden.\n", routePath.c_str());
         return 1;
@@ -292,9 +268,8 @@ int CmdRelief(const Args& args) {
         if (a == "--route" && hasValue) {
             routePath = ArgPath(args[++i]);
         } else if (a == "--size" && hasValue) {
-            if (!parseSize(args[++i], width, height)) {
-                std::fprintf(stderr, "Die Größe »%s« ist ungültig: erwartet BREITExHÖHE mit 16 bis %d Pixeln.\n",
-                             args[i].c_str(), kMaxSide);
+            if (!ParseImageSize(args[++i], kMinSide, width, height)) {
+                ReportBadImageSize(args[i], kMinSide);
                 return 1;
             }
         } else if (a.rfind("--", 0) == 0 || !outPath.empty()) {

@@ -33,54 +33,27 @@ constexpr const char* kUsage =
 constexpr int kDefaultWidth = 1000;
 constexpr int kDefaultHeight = 600;
 constexpr int kMinSide = 50;
-constexpr int kMaxSide = 10000;
 
 int usage() {
     std::fputs(kUsage, stderr);
     return 1;
 }
 
-// "1400x1000": both sides within the limits.
-bool parseSize(const std::string& text, int& width, int& height) {
-    const size_t x = text.find_first_of("xX");
-    if (x == std::string::npos) return false;
-    const auto w = parseInteger(text.substr(0, x));
-    const auto h = parseInteger(text.substr(x + 1));
-    if (!w || !h || *w < kMinSide || *w > kMaxSide || *h < kMinSide || *h > kMaxSide) return false;
-    width = static_cast<int>(*w);
-    height = static_cast<int>(*h);
-    return true;
-}
-
 }  // namespace
 
 int CmdProfile(const Args& args) {
-    std::string routePath, pngPath, pdfPath, planeName;
-    int width = kDefaultWidth;
-    int height = kDefaultHeight;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (a == "--png" && hasValue) {
-            pngPath = ArgPath(args[++i]);
-        } else if (a == "--pdf" && hasValue) {
-            pdfPath = ArgPath(args[++i]);
-        } else if (a == "--plane" && hasValue) {
-            planeName = args[++i];
-        } else if (a == "--size" && hasValue) {
-            if (!parseSize(args[++i], width, height)) {
-                std::fprintf(stderr,
-                             "Ungültige Größe »%s«: erwartet BREITExHÖHE in Bildpunkten, je %d bis %d.\n",
-                             args[i].c_str(), kMinSide, kMaxSide);
-                return 1;
-            }
-        } else if (a.rfind("--", 0) == 0 || !routePath.empty()) {
-            return usage();
-        } else {
-            routePath = ArgPath(a);
-        }
-    }
-    if (routePath.empty() || (pngPath.empty() && pdfPath.empty())) return usage();
+    RouteDrawingArgs parsed;
+    parsed.width = kDefaultWidth;
+    parsed.height = kDefaultHeight;
+    const DrawingArgsResult result = ParseRouteDrawingArgs(args, kMinSide, parsed);
+    if (result == DrawingArgsResult::BadSize) return 1;
+    if (result == DrawingArgsResult::Usage) return usage();
+    const std::string& routePath = parsed.routePath;
+    const std::string& pngPath = parsed.pngPath;
+    const std::string& pdfPath = parsed.pdfPath;
+    const std::string& planeName = parsed.planeName;
+    const int width = parsed.width;
+    const int height = parsed.height;
     if (!fileExists(routePath)) {
         std::fprintf(stderr, "Die Datei »%s« ist nicht vorhanden.\n", routePath.c_str());
         return 1;
